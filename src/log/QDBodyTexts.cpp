@@ -425,12 +425,16 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
         const int boxBottom = AutoOffset ? item.AdjBase : item.Base;
         const int inset = TextInset(boxTop, boxBottom, item.Height, mp);
         box = {r.Left, boxTop + inset, r.Right, boxBottom - inset};
-        if (VAlign == 1) {
+        // A text taller than its box starts at the box whatever its
+        // alignment: aligned to the middle or the foot, its first lines would
+        // stand above its interval, over the text above it or above the log.
+        const bool fits = item.Height < box.Bottom - box.Top;
+        if (fits && VAlign == 1) {
             const int mid = (box.Top + box.Bottom) / 2;
             const int half = int(Ceil(item.Height / 2.0));
             box.Top = mid - half - int(item.Bottoms.size());
             box.Bottom = mid + half;
-        } else if (VAlign == 2) {
+        } else if (fits && VAlign == 2) {
             box.Top = box.Bottom - item.Height;
         }
         // A line that would cross a page break starts a gap below the next
@@ -439,8 +443,14 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
     }
     // Without the offset a text taller than its interval runs on below it
     // where the column is free, down to the next text and the log's base.
+    const int lastRow = draw.DepthToPixels(draw.TotalDepth);
     if (!AutoOffset)
-        KeepTallTextsClearOfTheNext(items, mp, draw.DepthToPixels(draw.TotalDepth));
+        KeepTallTextsClearOfTheNext(items, mp, lastRow);
+    // No page below the log's last row takes a text's lines: one that an
+    // offset pushes down past it is not drawn, and is named.
+    for (TTextItem &item : items)
+        if (item.Box.Top + item.Height + item.BreakShift > lastRow + 1)
+            item.Placed = false;
     ThinTextItems(items);
     return items;
 }

@@ -49,6 +49,11 @@ void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop, i
     }
 }
 
+double WellLabelDepth(const TQDDraw &draw, double top, double base)
+{
+    return (std::max(top, draw.StartDepth) + std::min(base, draw.TotalDepth)) / 2;
+}
+
 TQDWellColumn::TQDWellColumn()
 {
     FGType = TQDGType::gConstr;
@@ -107,8 +112,10 @@ void TQDWellColumn::DrawColumn(TQDDraw &draw, TRect &r)
             }
             arrowX = (cx + bore + outer.Right) / 2;
         }
+        // A label is drawn once, on the page that holds its interval's
+        // middle, not again on every page the interval reaches.
         const QString description = Description(i);
-        if (!description.isEmpty())
+        if (!description.isEmpty() && PageHoldsPoint(draw, WellLabelDepth(draw, top, base)))
             descriptions.emplace_back(EnsureTrailingBreak(description), yTop, yBase, arrowX);
     }
     if (PlotText)
@@ -198,7 +205,9 @@ std::vector<int> TQDWellColumn::UnplacedRecords(TQDDraw &draw)
             const double top = records.Double(i, 0);
             const double base = records.Double(i, 8);
             const QString description = Description(i);
-            if (top >= edges[page + 1] || base <= edges[page] || description.isEmpty())
+            const double middle = WellLabelDepth(draw, top, base);
+            const bool here = middle >= edges[page] && (middle < edges[page + 1] || page + 2 == edges.size());
+            if (!here || description.isEmpty())
                 continue;
             descriptions
                 .emplace_back(EnsureTrailingBreak(description), draw.DepthToPixels(top), draw.DepthToPixels(base), 0)

@@ -40,6 +40,9 @@ bool WellDescBefore(const TWellDesc &a, const TWellDesc &b);
 // not fit runs on past bodyBottom).
 void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop, int bodyBottom, int gap);
 
+// The depth a label stands for: the middle of its interval within the log.
+double WellLabelDepth(const TQDDraw &draw, double top, double base);
+
 class TQDWellColumn : public TQDBodyRect, public TPlacementReport {
 public:
     // Top, base, inner diameter, outer diameter, offset.

@@ -352,7 +352,7 @@ int TQDCurveLegend::RowExtent(const TLegendRecord &row) const
     return std::max(c.TextWidth(text(row.MinV)), c.TextWidth(text(row.MaxV)));
 }
 
-void TQDCurveLegend::DrawRow(const TLegendRecord &row)
+std::vector<std::pair<int, QString>> TQDCurveLegend::RowLabels(const TLegendRecord &row) const
 {
     constexpr int kMaxLabels = 1000;
     Canvas &c = Draw.canvas();
@@ -360,31 +360,57 @@ void TQDCurveLegend::DrawRow(const TLegendRecord &row)
     auto text = [&](double v) { return FloatToStrDec(v, CL.decimals); };
     const int w = c.TextWidth(text(LeftMin ? row.MaxV : row.MinV));
     int x = Column.Left + 1;
-    c.TextOut(x, row.Top, text(LeftMin ? row.MinV : row.MaxV));
+    std::vector<std::pair<int, QString>> labels{{x, text(LeftMin ? row.MinV : row.MaxV)}};
     if (Linear) {
         // Fewer than two labels: the first alone (there is no step between labels).
         const int n = std::min(CL.labels, kMaxLabels);
         if (n < 2)
-            return;
+            return labels;
         const int step = MulDiv(W - w - 2, 1, n - 1);
         const double d = (row.MaxV - row.MinV) / (n - 1);
         for (int i = 1; i <= n - 1; ++i) {
             x += step;
-            c.TextOut(x, row.Top, text(LeftMin ? row.MinV + i * d : row.MaxV - i * d));
+            labels.emplace_back(x, text(LeftMin ? row.MinV + i * d : row.MaxV - i * d));
         }
-        return;
+        return labels;
     }
     const double lo = std::log10(row.MinV);
     const double hi = std::log10(row.MaxV);
     if (!std::isfinite(lo) || !std::isfinite(hi))
-        return;
+        return labels;
     // Less than half a decade: the first label alone.
     const int m = int(std::min<int64_t>(std::abs(Round(hi - lo)), kMaxLabels));
     if (m == 0)
-        return;
+        return labels;
     const int step = int(Round(double(W - w - 2) / m));
+    labels.clear();
     for (int i = 0; i <= m; ++i) {
-        c.TextOut(x, row.Top, text(std::pow(10.0, LeftMin ? lo + i : lo + m - i)));
+        labels.emplace_back(x, text(std::pow(10.0, LeftMin ? lo + i : lo + m - i)));
         x += step;
+    }
+    return labels;
+}
+
+void TQDCurveLegend::DrawRow(const TLegendRecord &row)
+{
+    Canvas &c = Draw.canvas();
+    const std::vector<std::pair<int, QString>> labels = RowLabels(row);
+    // Across the row a label takes its width, or, turned a quarter, its
+    // height. A label that would run into the one kept before it, or leave
+    // the last no room, gives way, as rows do: the row keeps its two ends
+    // and reads as separate values, never as one long number.
+    const auto reach = [&](const std::pair<int, QString> &label) {
+        return label.first + (CL.angle == 0 ? c.TextWidth(label.second) : Height);
+    };
+    const int pad = std::max(1, c.TextWidth(QStringLiteral(" ")));
+    const size_t last = labels.size() - 1;
+    int keptEnd = INT_MIN;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const bool clear = i == 0 || labels[i].first >= keptEnd + pad;
+        const bool leavesLast = i == 0 || i == last || reach(labels[i]) + pad <= labels[last].first;
+        if (!clear || !leavesLast)
+            continue;
+        c.TextOut(labels[i].first, row.Top, labels[i].second);
+        keptEnd = reach(labels[i]);
     }
 }

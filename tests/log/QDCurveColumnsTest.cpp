@@ -220,16 +220,18 @@ TEST_F(CurveColumns, LogarithmicLegendRowsWriteEveryDecade)
     legend.AddRow(60, Row(60), 1, 1.5);  // less than half a decade: the first label only
     canvas.Clear();
     legend.DrawLegends();
+    // Each decade once: the first is not written twice over itself.
     const auto texts = canvas.Texts();
-    ASSERT_EQ(texts.size(), 6u);
+    ASSERT_EQ(texts.size(), 5u);
     QStringList values;
-    for (size_t i = 1; i < 5; ++i)
+    for (size_t i = 0; i < 4; ++i)
         values << texts[i]->Text;
     EXPECT_EQ(values, (QStringList{"1", "10", "100", FloatToStrDec(1000, 0)}));
-    const int step = texts[2]->Origin.X - texts[1]->Origin.X;
+    const int step = texts[1]->Origin.X - texts[0]->Origin.X;
     EXPECT_GT(step, 0);
+    EXPECT_EQ(texts[2]->Origin.X - texts[1]->Origin.X, step);
     EXPECT_EQ(texts[3]->Origin.X - texts[2]->Origin.X, step);
-    EXPECT_EQ(texts[4]->Origin.X - texts[3]->Origin.X, step);
+    EXPECT_EQ(texts[4]->Text, QStringLiteral("1"));
 }
 
 TEST_F(CurveColumns, DenseSamplesAreStrokedFromEachRowsExtremes)
