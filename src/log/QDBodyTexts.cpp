@@ -406,6 +406,7 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
         TTextItem &item = items.emplace_back(text, draw.DepthToPixels(records.Double(i, 0)),
                                              draw.DepthToPixels(records.Double(i, 8)), height + gap);
         item.Record = i;
+        item.Unrounded = draw.DepthToRow(records.Double(i, 0)) - item.Top;
         item.Height = height;
         item.Bottoms = std::move(bottoms);
         item.Blank = DText[i].trimmed().isEmpty();
@@ -568,6 +569,11 @@ void TQDIntervaltext::DrawTexts(TQDDraw &draw, const TRect &r, const std::vector
             shown.push_back(&item);
     std::stable_sort(shown.begin(), shown.end(),
                      [](const TTextItem *a, const TTextItem *b) { return a->Box.Top < b->Box.Top; });
+    // The page's head and foot unrounded: the break's own row, or the
+    // body's foot below the log's base.
+    const double head = draw.DepthToRow(draw.CurrPage.Top);
+    const double foot =
+        draw.CurrPage.Base >= draw.TotalDepth ? double(draw.BodyRect.Bottom) : draw.DepthToRow(draw.CurrPage.Base);
     // A text whose lines went on to this page from the one above is drawn
     // below the body top; the texts after it move down as far as needed so
     // that none is drawn into it.
@@ -575,8 +581,9 @@ void TQDIntervaltext::DrawTexts(TQDDraw &draw, const TRect &r, const std::vector
     for (const TTextItem *item : shown) {
         const int top = std::max(item->Box.Top + ink, drawnBottom);
         // Whole lines only: one that would cross the page's foot goes to the
-        // next page.
-        const TBlockLines lines = BlockLinesOnPage(top, item->Bottoms, draw.BodyRect.Top, draw.BodyRect.Bottom, gap);
+        // next page, and each line is drawn on one page only.
+        const TBlockLines lines =
+            BlockLinesOnPage(top, top + item->Unrounded, item->Bottoms, draw.BodyRect.Top, head, foot, gap);
         if (lines.Last < lines.First)
             continue;
         c.SelectClipRegion(Canvas::RectRegion({r.Left, lines.ClipTop, r.Right, lines.ClipBottom}));

@@ -328,14 +328,16 @@ void TQDCurveLegend::DrawLegends()
     // one by its foot) would stand cut there: the page's other rows give
     // the range instead.
     const TRect &body = Draw.BodyRect;
-    // A row that would run into the row drawn above it gives way, as labels
-    // do elsewhere: a spike's wrapped range never covers the rows at steps.
+    // A row that would run into the row drawn above it, or come closer to
+    // it than labels elsewhere keep apart, gives way: a spike's wrapped
+    // range never covers the rows at steps, and two rows never read as one.
+    const int pad = std::max(1, Draw.DPI() / 48);
     int lastEnd = INT_MIN;
     for (const TLegendRecord &row : ChangeList) {
         if (row.Top < body.Top || (CL.angle == 0 && row.Top + Height > body.Bottom) || row.Top < lastEnd)
             continue;
         DrawRow(row);
-        lastEnd = row.Top + RowExtent(row);
+        lastEnd = row.Top + RowExtent(row) + pad;
     }
     Draw.UnselectClipRegion();
     c.Font() = saved;
@@ -346,10 +348,17 @@ int TQDCurveLegend::RowExtent(const TLegendRecord &row) const
 {
     if (CL.angle == 0)
         return Height;
-    // Turned a quarter, each label runs down the page as far as it is wide.
+    // Turned a quarter, each label runs down the page as far as it is wide
+    // level: measured with the font level, as the turned one measures
+    // across.
     Canvas &c = Draw.canvas();
-    const auto text = [&](double v) { return FloatToStrDec(v, CL.decimals); };
-    return std::max(c.TextWidth(text(row.MinV)), c.TextWidth(text(row.MaxV)));
+    const int escapement = c.Font().Escapement;
+    c.Font().Escapement = 0;
+    int extent = 0;
+    for (const auto &label : RowLabels(row))
+        extent = std::max(extent, c.TextWidth(label.second));
+    c.Font().Escapement = escapement;
+    return extent;
 }
 
 std::vector<std::pair<int, QString>> TQDCurveLegend::RowLabels(const TLegendRecord &row) const

@@ -1,5 +1,7 @@
 #include "log/BodyColumnFixture.h"
 
+#include <QRegularExpression>
+
 #include "log/QDBodyCross.h"
 #include "log/QDBodyCurves.h"
 #include "log/QDCurveDraw.h"
@@ -209,6 +211,40 @@ TEST_F(CurveColumns, ALegendRowThatWouldRunIntoTheRowAboveGivesWay)
         rows << QStringLiteral("%1 at %2").arg(text->Text).arg(text->Origin.Y);
     EXPECT_EQ(rows, (QStringList{QStringLiteral("0 at %1").arg(Row(50)), QStringLiteral("150 at %1").arg(Row(50)),
                                  QStringLiteral("100 at %1").arg(Row(52)), QStringLiteral("250 at %1").arg(Row(52))}));
+}
+
+TEST_F(CurveColumns, LabelsOfARowThatWouldRunIntoOneAnotherGiveWayKeepingItsEnds)
+{
+    // A spike's wrapped range in five labels: in a wide column all of them;
+    // narrower, the inner ones give way, never the two ends; too narrow for
+    // both ends, the first alone.
+    const struct {
+        int width;
+        QStringList shown;  // where some inner ones give way, the ends alone
+    } cases[] = {
+        {400, {"4950", "4988", "5025", "5063", "5100"}},
+        {110, {"4950", "5100"}},
+        {30, {"4950"}},
+    };
+    for (const auto &c : cases) {
+        auto curve = Curve({});
+        curve->SetRect({1000, 0, 1000 + 10 * c.width, 1000});
+        curve->Legend.labels = 5;
+        TQDCurveLegend legend(draw, *curve);
+        legend.AddRow(50, Row(50), 4950, 5100);
+        canvas.Clear();
+        legend.DrawLegends();
+        QStringList shown;
+        int end = INT_MIN;
+        for (const TTextOp *text : canvas.Texts()) {
+            shown << QString(text->Text).remove(QRegularExpression(QStringLiteral("[^0-9]")));
+            EXPECT_GT(text->Origin.X, end) << c.width << ": " << text->Text.toStdString();
+            end = text->Origin.X + canvas.TextWidth(text->Text);
+        }
+        if (c.shown.size() == 2 && shown.size() > 2 && shown.size() < 5)
+            shown = QStringList{shown.first(), shown.last()};
+        EXPECT_EQ(shown, c.shown) << c.width;
+    }
 }
 
 TEST_F(CurveColumns, LogarithmicLegendRowsWriteEveryDecade)
