@@ -406,6 +406,7 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
         TTextItem &item = items.emplace_back(text, draw.DepthToPixels(records.Double(i, 0)),
                                              draw.DepthToPixels(records.Double(i, 8)), height + gap);
         item.Record = i;
+        item.Unrounded = draw.DepthToRow(records.Double(i, 0)) - item.Top;
         item.Height = height;
         item.Bottoms = std::move(bottoms);
         item.Blank = DText[i].trimmed().isEmpty();
@@ -425,12 +426,16 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
         const int boxBottom = AutoOffset ? item.AdjBase : item.Base;
         const int inset = TextInset(boxTop, boxBottom, item.Height, mp);
         box = {r.Left, boxTop + inset, r.Right, boxBottom - inset};
-        if (VAlign == 1) {
+        // A text taller than its box starts at the box whatever its
+        // alignment: aligned to the middle or the foot, its first lines would
+        // stand above its interval, over the text above it or above the log.
+        const bool fits = item.Height < box.Bottom - box.Top;
+        if (fits && VAlign == 1) {
             const int mid = (box.Top + box.Bottom) / 2;
             const int half = int(Ceil(item.Height / 2.0));
             box.Top = mid - half - int(item.Bottoms.size());
             box.Bottom = mid + half;
-        } else if (VAlign == 2) {
+        } else if (fits && VAlign == 2) {
             box.Top = box.Bottom - item.Height;
         }
         // A line that would cross a page break starts a gap below the next
@@ -439,8 +444,14 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
     }
     // Without the offset a text taller than its interval runs on below it
     // where the column is free, down to the next text and the log's base.
+    const int lastRow = draw.DepthToPixels(draw.TotalDepth);
     if (!AutoOffset)
-        KeepTallTextsClearOfTheNext(items, mp, draw.DepthToPixels(draw.TotalDepth));
+        KeepTallTextsClearOfTheNext(items, mp, lastRow);
+    // No page below the log's last row takes a text's lines: one that an
+    // offset pushes down past it is not drawn, and is named.
+    for (TTextItem &item : items)
+        if (item.Box.Top + item.Height + item.BreakShift > lastRow + 1)
+            item.Placed = false;
     ThinTextItems(items);
     return items;
 }
@@ -558,6 +569,11 @@ void TQDIntervaltext::DrawTexts(TQDDraw &draw, const TRect &r, const std::vector
             shown.push_back(&item);
     std::stable_sort(shown.begin(), shown.end(),
                      [](const TTextItem *a, const TTextItem *b) { return a->Box.Top < b->Box.Top; });
+    // The page's head and foot unrounded: the break's own row, or the
+    // body's foot below the log's base.
+    const double head = draw.DepthToRow(draw.CurrPage.Top);
+    const double foot =
+        draw.CurrPage.Base >= draw.TotalDepth ? double(draw.BodyRect.Bottom) : draw.DepthToRow(draw.CurrPage.Base);
     // A text whose lines went on to this page from the one above is drawn
     // below the body top; the texts after it move down as far as needed so
     // that none is drawn into it.
@@ -565,8 +581,9 @@ void TQDIntervaltext::DrawTexts(TQDDraw &draw, const TRect &r, const std::vector
     for (const TTextItem *item : shown) {
         const int top = std::max(item->Box.Top + ink, drawnBottom);
         // Whole lines only: one that would cross the page's foot goes to the
-        // next page.
-        const TBlockLines lines = BlockLinesOnPage(top, item->Bottoms, draw.BodyRect.Top, draw.BodyRect.Bottom, gap);
+        // next page, and each line is drawn on one page only.
+        const TBlockLines lines =
+            BlockLinesOnPage(top, top + item->Unrounded, item->Bottoms, draw.BodyRect.Top, head, foot, gap);
         if (lines.Last < lines.First)
             continue;
         c.SelectClipRegion(Canvas::RectRegion({r.Left, lines.ClipTop, r.Right, lines.ClipBottom}));

@@ -49,6 +49,11 @@ void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop, i
     }
 }
 
+double WellLabelDepth(const TQDDraw &draw, double top, double base)
+{
+    return (std::max(top, draw.StartDepth) + std::min(base, draw.TotalDepth)) / 2;
+}
+
 TQDWellColumn::TQDWellColumn()
 {
     FGType = TQDGType::gConstr;
@@ -73,6 +78,12 @@ void TQDWellColumn::DrawColumn(TQDDraw &draw, TRect &r)
     const bool scaled = Diameter > 0.0 && std::isfinite(Diameter);
     auto pixels = [&](double d) { return scaled ? ClampPixel(W * d / Diameter) : 0; };
 
+    // Painted outputs leave out the labels the reference layout leaves out:
+    // whole pixels make labels a little taller at one resolution than at
+    // another, and every output shows the same ones, those the compile does
+    // not name.
+    const std::vector<int> leftOut =
+        PlotText && IsPaintedCanvas(draw.canvas()) ? ReferenceUnplaced(draw) : std::vector<int>{};
     const TRecordView records = Records();
     const int count = std::min<qsizetype>(records.Count(), DText.size() / 2);
     for (int i = 0; i < count; ++i) {
@@ -107,8 +118,11 @@ void TQDWellColumn::DrawColumn(TQDDraw &draw, TRect &r)
             }
             arrowX = (cx + bore + outer.Right) / 2;
         }
+        // A label is drawn once, on the page that holds its interval's
+        // middle, not again on every page the interval reaches.
         const QString description = Description(i);
-        if (!description.isEmpty())
+        if (!description.isEmpty() && PageHoldsPoint(draw, WellLabelDepth(draw, top, base)) &&
+            !std::binary_search(leftOut.begin(), leftOut.end(), i))
             descriptions.emplace_back(EnsureTrailingBreak(description), yTop, yBase, arrowX);
     }
     if (PlotText)
@@ -172,6 +186,36 @@ std::vector<int> TQDWellColumn::UnplacedRecords(TQDDraw &draw)
 {
     if (!PlotText)
         return {};
+    if (IsPaintedCanvas(draw.canvas()))
+        return ReferenceUnplaced(draw);
+    return WholeLogUnplaced(draw);
+}
+
+std::vector<int> TQDWellColumn::ReferenceUnplaced(const TQDDraw &draw)
+{
+    const QString key = QStringList{LogGeometryKey(draw),
+                                    QString::number(draw.LastBodyFoot, 'g', 17),
+                                    ContentKey(Data, DText),
+                                    QString::number(FBoundRect.Left),
+                                    QString::number(FBoundRect.Right),
+                                    QString::number(Border),
+                                    QString::number(Margin, 'g', 17),
+                                    QString::number(Split),
+                                    Font.Name,
+                                    QString::number(Font.Height),
+                                    QString::number(Font.PixelsPerInch),
+                                    QString::number(FontStylesToInt(Font.Style))}
+                            .join(u'|');
+    const std::lock_guard<TCacheLock> guard(m_referenceLock);
+    if (m_referenceKey != key) {
+        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_referenceUnplaced = WholeLogUnplaced(reference); });
+        m_referenceKey = key;
+    }
+    return m_referenceUnplaced;
+}
+
+std::vector<int> TQDWellColumn::WholeLogUnplaced(TQDDraw &draw)
+{
     // The log as one body, laid out page by page as Draw lays out a page.
     SetWholeLogPage(draw, FBoundRect.Right);
     const int left = draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0);
@@ -198,7 +242,9 @@ std::vector<int> TQDWellColumn::UnplacedRecords(TQDDraw &draw)
             const double top = records.Double(i, 0);
             const double base = records.Double(i, 8);
             const QString description = Description(i);
-            if (top >= edges[page + 1] || base <= edges[page] || description.isEmpty())
+            const double middle = WellLabelDepth(draw, top, base);
+            const bool here = middle >= edges[page] && (middle < edges[page + 1] || page + 2 == edges.size());
+            if (!here || description.isEmpty())
                 continue;
             descriptions
                 .emplace_back(EnsureTrailingBreak(description), draw.DepthToPixels(top), draw.DepthToPixels(base), 0)

@@ -6,6 +6,7 @@
 
 #include "log/QDBody.h"
 #include "log/UnplacedRecords.h"
+#include "platform/CacheLock.h"
 
 #include <vector>
 
@@ -40,6 +41,9 @@ bool WellDescBefore(const TWellDesc &a, const TWellDesc &b);
 // not fit runs on past bodyBottom).
 void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop, int bodyBottom, int gap);
 
+// The depth a label stands for: the middle of its interval within the log.
+double WellLabelDepth(const TQDDraw &draw, double top, double base);
+
 class TQDWellColumn : public TQDBodyRect, public TPlacementReport {
 public:
     // Top, base, inner diameter, outer diameter, offset.
@@ -63,7 +67,8 @@ public:
 
     // The records whose description no page shows whole: where the labels
     // of a page are taller together than its body, the lines that still run
-    // past its foot are not drawn.
+    // past its foot are not drawn. Painted outputs leave out the labels the
+    // reference device leaves out, so that every output shows the same ones.
     std::vector<int> UnplacedRecords(TQDDraw &draw) override;
     TUnplacedWording UnplacedWording() const override;
     int PlacedRecordCount() const override;
@@ -73,5 +78,13 @@ public:
 private:
     // The description of record i, or empty when there is none to draw.
     QString Description(int i) const;
+    // The records left out when every page is laid out on draw's device,
+    // and on the reference device (kept while the log and the column hold).
+    std::vector<int> WholeLogUnplaced(TQDDraw &draw);
+    std::vector<int> ReferenceUnplaced(const TQDDraw &draw);
+
+    TCacheLock m_referenceLock;
+    QString m_referenceKey;
+    std::vector<int> m_referenceUnplaced;
     void DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea, int m);
 };

@@ -328,14 +328,16 @@ void TQDCurveLegend::DrawLegends()
     // one by its foot) would stand cut there: the page's other rows give
     // the range instead.
     const TRect &body = Draw.BodyRect;
-    // A row that would run into the row drawn above it gives way, as labels
-    // do elsewhere: a spike's wrapped range never covers the rows at steps.
+    // A row that would run into the row drawn above it, or come closer to
+    // it than labels elsewhere keep apart, gives way: a spike's wrapped
+    // range never covers the rows at steps, and two rows never read as one.
+    const int pad = std::max(1, Draw.DPI() / 48);
     int lastEnd = INT_MIN;
     for (const TLegendRecord &row : ChangeList) {
         if (row.Top < body.Top || (CL.angle == 0 && row.Top + Height > body.Bottom) || row.Top < lastEnd)
             continue;
         DrawRow(row);
-        lastEnd = row.Top + RowExtent(row);
+        lastEnd = row.Top + RowExtent(row) + pad;
     }
     Draw.UnselectClipRegion();
     c.Font() = saved;
@@ -346,13 +348,20 @@ int TQDCurveLegend::RowExtent(const TLegendRecord &row) const
 {
     if (CL.angle == 0)
         return Height;
-    // Turned a quarter, each label runs down the page as far as it is wide.
+    // Turned a quarter, each label runs down the page as far as it is wide
+    // level: measured with the font level, as the turned one measures
+    // across.
     Canvas &c = Draw.canvas();
-    const auto text = [&](double v) { return FloatToStrDec(v, CL.decimals); };
-    return std::max(c.TextWidth(text(row.MinV)), c.TextWidth(text(row.MaxV)));
+    const int escapement = c.Font().Escapement;
+    c.Font().Escapement = 0;
+    int extent = 0;
+    for (const auto &label : RowLabels(row))
+        extent = std::max(extent, c.TextWidth(label.second));
+    c.Font().Escapement = escapement;
+    return extent;
 }
 
-void TQDCurveLegend::DrawRow(const TLegendRecord &row)
+std::vector<std::pair<int, QString>> TQDCurveLegend::RowLabels(const TLegendRecord &row) const
 {
     constexpr int kMaxLabels = 1000;
     Canvas &c = Draw.canvas();
@@ -360,31 +369,57 @@ void TQDCurveLegend::DrawRow(const TLegendRecord &row)
     auto text = [&](double v) { return FloatToStrDec(v, CL.decimals); };
     const int w = c.TextWidth(text(LeftMin ? row.MaxV : row.MinV));
     int x = Column.Left + 1;
-    c.TextOut(x, row.Top, text(LeftMin ? row.MinV : row.MaxV));
+    std::vector<std::pair<int, QString>> labels{{x, text(LeftMin ? row.MinV : row.MaxV)}};
     if (Linear) {
         // Fewer than two labels: the first alone (there is no step between labels).
         const int n = std::min(CL.labels, kMaxLabels);
         if (n < 2)
-            return;
+            return labels;
         const int step = MulDiv(W - w - 2, 1, n - 1);
         const double d = (row.MaxV - row.MinV) / (n - 1);
         for (int i = 1; i <= n - 1; ++i) {
             x += step;
-            c.TextOut(x, row.Top, text(LeftMin ? row.MinV + i * d : row.MaxV - i * d));
+            labels.emplace_back(x, text(LeftMin ? row.MinV + i * d : row.MaxV - i * d));
         }
-        return;
+        return labels;
     }
     const double lo = std::log10(row.MinV);
     const double hi = std::log10(row.MaxV);
     if (!std::isfinite(lo) || !std::isfinite(hi))
-        return;
+        return labels;
     // Less than half a decade: the first label alone.
     const int m = int(std::min<int64_t>(std::abs(Round(hi - lo)), kMaxLabels));
     if (m == 0)
-        return;
+        return labels;
     const int step = int(Round(double(W - w - 2) / m));
+    labels.clear();
     for (int i = 0; i <= m; ++i) {
-        c.TextOut(x, row.Top, text(std::pow(10.0, LeftMin ? lo + i : lo + m - i)));
+        labels.emplace_back(x, text(std::pow(10.0, LeftMin ? lo + i : lo + m - i)));
         x += step;
+    }
+    return labels;
+}
+
+void TQDCurveLegend::DrawRow(const TLegendRecord &row)
+{
+    Canvas &c = Draw.canvas();
+    const std::vector<std::pair<int, QString>> labels = RowLabels(row);
+    // Across the row a label takes its width, or, turned a quarter, its
+    // height. A label that would run into the one kept before it, or leave
+    // the last no room, gives way, as rows do: the row keeps its two ends
+    // and reads as separate values, never as one long number.
+    const auto reach = [&](const std::pair<int, QString> &label) {
+        return label.first + (CL.angle == 0 ? c.TextWidth(label.second) : Height);
+    };
+    const int pad = std::max(1, c.TextWidth(QStringLiteral(" ")));
+    const size_t last = labels.size() - 1;
+    int keptEnd = INT_MIN;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const bool clear = i == 0 || labels[i].first >= keptEnd + pad;
+        const bool leavesLast = i == 0 || i == last || reach(labels[i]) + pad <= labels[last].first;
+        if (!clear || !leavesLast)
+            continue;
+        c.TextOut(labels[i].first, row.Top, labels[i].second);
+        keptEnd = reach(labels[i]);
     }
 }

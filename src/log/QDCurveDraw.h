@@ -184,6 +184,8 @@ public:
 
 private:
     void DrawRow(const TLegendRecord &row);
+    // The row's labels in writing order, each with the x it is written at.
+    std::vector<std::pair<int, QString>> RowLabels(const TLegendRecord &row) const;
     // The rows a drawn row covers down the page from its top.
     int RowExtent(const TLegendRecord &row) const;
 };

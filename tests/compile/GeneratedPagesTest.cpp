@@ -26,12 +26,15 @@
 #include "data/PointData.h"
 #include "data/QDDataModule.h"
 #include "log/QDBaseList.h"
+#include "log/QDBodyCurves.h"
 #include "log/QDBodyDescription.h"
 #include "log/QDBodyItems.h"
 #include "log/QDBodyMarkers.h"
 #include "log/QDBodyScale.h"
 #include "log/QDBodyTexts.h"
+#include "log/QDBodyWell.h"
 #include "platform/PainterCanvas.h"
+#include "support/RecordingCanvas.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -65,6 +68,32 @@ struct TBorehole {
     std::vector<std::pair<TInterval, int>> Blows;
     std::vector<std::pair<double, QString>> Samples;
     std::vector<double> Levels;
+    // A gamma ray on a 0-150 track that wraps where it passes it, with
+    // one-sample spikes far off the track, and its scale rows.
+    std::vector<std::pair<double, double>> Gamma;
+    struct {
+        int Width = 1150;  // thousandths of an inch
+        int Labels = 4;
+        bool Turned = false;
+        double Interval = 25;
+        int FontSize = 6;
+    } GammaLook;
+    // Interval texts and the well's construction with its labels.
+    std::vector<std::pair<TInterval, QString>> Notes;
+    struct {
+        int VAlign = 0;
+        int HAlign = 0;
+        bool Box = false;
+        bool Offset = false;
+    } NotesLook;
+    struct TWellPart {
+        TInterval At;
+        double Inner = 0;
+        double Outer = 0;
+        QString Material;
+        QString Label;
+    };
+    std::vector<TWellPart> Well;
 };
 
 class TGenerator {
@@ -108,6 +137,33 @@ public:
         }
         std::shuffle(b.Samples.begin(), b.Samples.end(), m_random);
         std::shuffle(b.Levels.begin(), b.Levels.end(), m_random);
+    }
+
+    // The columns that came later, drawn from a generator of their own so
+    // that the boreholes of the other columns stay as each seed made them.
+    void AddColumns(TBorehole &b)
+    {
+        MakeGamma(b);
+        MakeNotes(b);
+        MakeWell(b);
+    }
+
+    // Spikes, texts and well parts where the pages break.
+    void AddColumnsAtBreaks(TBorehole &b, const std::vector<double> &breaks)
+    {
+        for (double depth : breaks) {
+            if (Chance(0.5) && !b.Gamma.empty()) {
+                const auto at = std::lower_bound(b.Gamma.begin(), b.Gamma.end(), std::pair{depth, -1e300});
+                if (at != b.Gamma.end())
+                    at->second = Spike();
+            }
+            if (Chance(0.6)) {
+                const double reach = Uniform(0.05, 1.5) * b.Scale;
+                b.Notes.push_back({{Cm(std::max(0.0, depth - reach)), Cm(std::min(b.Depth, depth + reach))},
+                                   NoteText(b.Notes.size())});
+            }
+        }
+        std::shuffle(b.Notes.begin(), b.Notes.end(), m_random);
     }
 
 private:
@@ -184,6 +240,69 @@ private:
             b.Levels.push_back(Cm(Uniform(0, b.Depth)));
     }
 
+    double Spike() { return std::round(Uniform(1000, 6000)); }
+
+    QString NoteText(size_t k)
+    {
+        return QStringLiteral("N%1: ").arg(k, 4, 10, QChar(u'0')) +
+               Words(Chance(0.3) ? Between(80, 250) : Between(8, 60));
+    }
+
+    void MakeGamma(TBorehole &b)
+    {
+        auto &look = b.GammaLook;
+        look.Width = Between(7, 20) * 100;
+        look.Labels = Between(2, 5);
+        look.Turned = Chance(0.2);
+        look.FontSize = Between(5, 8);
+        // Rows every few centimetres of paper, some closer than a row.
+        look.Interval = std::max(0.01, Cm(b.Scale * std::vector<double>{0.2, 0.5, 1, 2, 5, 10}[size_t(Between(0, 5))]));
+        const double step = std::max(0.05, Cm(b.Depth / 3000));
+        double value = Uniform(30, 120);
+        int wrapped = 0;  // samples left of a stretch above the track
+        for (double depth = 0; depth <= b.Depth; depth = Cm(depth + step)) {
+            value = std::clamp(value + Uniform(-8, 8), 5.0, 145.0);
+            if (wrapped == 0 && Chance(0.002))
+                wrapped = Between(3, 40);
+            double shown = wrapped > 0 ? value + 150 * Between(1, 2) : value;
+            wrapped = std::max(0, wrapped - 1);
+            if (Chance(0.004))
+                shown = Spike();
+            b.Gamma.push_back({depth, std::round(shown * 10) / 10});
+        }
+    }
+
+    void MakeNotes(TBorehole &b)
+    {
+        b.NotesLook = {Between(0, 2), Between(0, 2), Chance(0.5), Chance(0.5)};
+        for (int k = Between(3, 40); k > 0; --k) {
+            const double top = Cm(Uniform(0, b.Depth));
+            const double base = Cm(std::min(b.Depth, top + Uniform(0.02, 3) * b.Scale));
+            b.Notes.push_back({{top, std::max(base, top)}, NoteText(b.Notes.size())});
+        }
+    }
+
+    void MakeWell(TBorehole &b)
+    {
+        static const char *const materials[] = {"Concrete", "Bentonite", "Sand", "Gravel", "Grout"};
+        std::vector<double> cuts{0, b.Depth};
+        for (int k = Between(2, 30); k > 0; --k)
+            cuts.push_back(Cm(Uniform(0, b.Depth)));
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            const QString label = Chance(0.15) ? QString()
+                                               : QStringLiteral("W%1: ").arg(k, 4, 10, QChar(u'0')) +
+                                                     Words(Chance(0.2) ? Between(60, 160) : Between(8, 50));
+            b.Well.push_back({{cuts[k], cuts[k + 1]},
+                              Chance(0.3) ? 0.0 : 2.4,
+                              8,
+                              QString::fromLatin1(materials[Between(0, 4)]),
+                              label});
+        }
+        std::shuffle(b.Well.begin(), b.Well.end(), m_random);
+    }
+
     std::mt19937 m_random;
 };
 
@@ -192,7 +311,65 @@ QString DepthText(double depth)
     return QString::number(depth, 'f', 2);
 }
 
-// Writes the borehole as GB-12 with its data replaced, and its command file.
+// The geotechnical design with the columns of the gamma ray, the interval
+// texts and the well beside its own on a wider page.
+void WriteDesign(const QString &folder, const TBorehole &b)
+{
+    QFile sample(folder + QStringLiteral("/Geotechnical1.LDFX8"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QString design = QString::fromUtf8(sample.readAll());
+    const auto &gamma = b.GammaLook;
+    const auto &notes = b.NotesLook;
+    const int curveLeft = 8250;
+    const int notesLeft = curveLeft + gamma.Width;
+    const int wellLeft = notesLeft + 1200;
+    const int right = wellLeft + 2000;
+    const auto location = [](int left, int right) {
+        return QStringLiteral("<LOCATION LEFT=\"%1\" TOP=\"0\" RIGHT=\"%2\" BOTTOM=\"0\" LOCID=\"0\" />")
+            .arg(left)
+            .arg(right);
+    };
+    const auto font = [](int size) {
+        return QStringLiteral("<FONT NAME=\"Arial\" SIZE=\"%1\"><FONTSTYLE Bold=\"false\" Italic=\"false\" "
+                              "Underline=\"false\" Strikeout=\"false\" /><COLOR RED=\"0\" GREEN=\"0\" "
+                              "BLUE=\"0\" /></FONT>")
+            .arg(size);
+    };
+    const QString columns =
+        QStringLiteral("<CURVE>%1<ENTNAME>GR</ENTNAME><Border>true</Border>"
+                       "<PEN Width=\"1\" STYLE=\"0\" WavAmp=\"0\"><COLOR RED=\"0\" GREEN=\"130\" BLUE=\"0\" /></PEN>"
+                       "<LEFTMIN>true</LEFTMIN><MIN>0.0</MIN><MAX>150.0</MAX><LINEAR>true</LINEAR><ONTOP>false</ONTOP>"
+                       "<WRAP>2</WRAP><STYLE>0</STYLE><LEGEND><ENABLED>true</ENABLED>%2<INTERVAL>%3</INTERVAL>"
+                       "<LABELS>%4</LABELS><ANGLE>%5</ANGLE><TRANSPARENT>false</TRANSPARENT><DECIMALS>0</DECIMALS>"
+                       "<ONCHANGE>true</ONCHANGE><OFFSET>0.0</OFFSET></LEGEND><SCALE>0</SCALE><BREAK>true</BREAK>"
+                       "</CURVE>")
+            .arg(location(curveLeft, notesLeft), font(gamma.FontSize))
+            .arg(gamma.Interval)
+            .arg(gamma.Labels)
+            .arg(gamma.Turned ? 90 : 0) +
+        QStringLiteral("<INTERVALTEXT>%1<ENTNAME>Notes</ENTNAME><Border>true</Border>%2<VALIGN>%3</VALIGN>"
+                       "<HALIGN>%4</HALIGN><BOX>%5</BOX><MARGINS>0.03</MARGINS><cAUTO_OFFSET>%6</cAUTO_OFFSET>"
+                       "</INTERVALTEXT>")
+            .arg(location(notesLeft, wellLeft), font(6))
+            .arg(notes.VAlign)
+            .arg(notes.HAlign)
+            .arg(notes.Box ? u"true" : u"false")
+            .arg(notes.Offset ? u"true" : u"false") +
+        QStringLiteral("<WELL>%1<ENTNAME>Well</ENTNAME><Border>true</Border><MARGINS>0.0625</MARGINS>"
+                       "<DIAMETER>8.0</DIAMETER><TEXT>true</TEXT><SPLIT>40</SPLIT><LEADERS>true</LEADERS>"
+                       "<PEN Width=\"1\" STYLE=\"0\" WavAmp=\"0\"><COLOR RED=\"90\" GREEN=\"90\" BLUE=\"90\" /></PEN>"
+                       "%2<ARROW>true</ARROW></WELL>")
+            .arg(location(wellLeft, right), font(6));
+    design.replace(QStringLiteral("<PAGEWIDTH>8500</PAGEWIDTH>"),
+                   QStringLiteral("<PAGEWIDTH>%1</PAGEWIDTH>").arg(right + 250));
+    design.replace(QStringLiteral("</BODY>"), columns + QStringLiteral("</BODY>"));
+    QFile file(folder + QStringLiteral("/Generated.LDFX8"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(design.toUtf8());
+}
+
+// Writes the borehole as GB-12 with its data replaced, its design and its
+// command file.
 void WriteBorehole(const QString &folder, const TBorehole &b)
 {
     std::unique_ptr<TQDDataModule> data;
@@ -236,11 +413,39 @@ void WriteBorehole(const QString &folder, const TBorehole &b)
         row->Key = QStringLiteral("Water");
         levels->AddData(std::move(row));
     }
+    TBaseDataList *gamma = data->AddNewList(QStringLiteral("GR"), QString(), qdPoint);
+    for (const auto &[depth, value] : b.Gamma) {
+        auto row = std::make_unique<TPointData>();
+        row->Depth.SetValue(DepthText(depth));
+        row->Value.SetValue(QString::number(value));
+        gamma->AddData(std::move(row));
+    }
+    TBaseDataList *notes = data->AddNewList(QStringLiteral("Notes"), QString(), qdIntervalText);
+    for (const auto &[interval, text] : b.Notes) {
+        auto row = std::make_unique<TIntervalTextData>();
+        row->Top.SetValue(DepthText(interval.Top));
+        row->Base.SetValue(DepthText(interval.Base));
+        row->Text = text;
+        notes->AddData(std::move(row));
+    }
+    TBaseDataList *well = data->AddNewList(QStringLiteral("Well"), QString(), qdWellConstruction);
+    for (const TBorehole::TWellPart &part : b.Well) {
+        auto row = std::make_unique<TWellConstructionData>();
+        row->Top.SetValue(DepthText(part.At.Top));
+        row->Base.SetValue(DepthText(part.At.Base));
+        row->InnerDiam.SetValue(QString::number(part.Inner));
+        row->OuterDiam.SetValue(QString::number(part.Outer));
+        row->Offset.SetValue(QStringLiteral("0"));
+        row->Key = part.Material;
+        row->Description = part.Label;
+        well->AddData(std::move(row));
+    }
     data->BaseDepth = b.Depth;
     SaveDataFile(folder + QStringLiteral("/Generated.ldat8"), data.get());
+    WriteDesign(folder, b);
     QFile commands(folder + QStringLiteral("/Generated.txt"));
     ASSERT_TRUE(commands.open(QIODevice::WriteOnly));
-    commands.write(QStringLiteral("DATAFILE=Generated.ldat8\nFORMATFILE=Geotechnical1.LDFX8\nTOP=0\nBOTTOM=%1\n"
+    commands.write(QStringLiteral("DATAFILE=Generated.ldat8\nFORMATFILE=Generated.LDFX8\nTOP=0\nBOTTOM=%1\n"
                                   "P1_HDR=1\nP_HDR=1\nPN_HDR=1\nP1_FTR=1\nP_FTR=1\nPN_FTR=1\nMARGIN=0.1\n")
                        .arg(DepthText(b.Depth))
                        .toUtf8());
@@ -272,21 +477,23 @@ struct TNamed {
 const QRegularExpression &WarningPattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("The (.+?) of (\\d+) of \\d+ \\S+ \\((.*)\\) ([^()]*): [^()]*$"));
+        QStringLiteral("The (.+?) of (\\d+) of \\d+ (\\S+) \\((.*)\\) ([^()]*): [^()]*$"));
     return pattern;
 }
 
-TNamed NamedAsNotDrawn(const QStringList &warnings, const QString &items)
+// unit: the records' unit ("intervals"), where two kinds of item share a name.
+TNamed NamedAsNotDrawn(const QStringList &warnings, const QString &items, const QString &unit = {})
 {
     static const QRegularExpression run(
         QStringLiteral("(\\d+(?:\\.\\d+)?)(?:-(\\d+(?:\\.\\d+)?))?(?: \\(\\d+ \\w+\\))?"));
     TNamed named;
     for (const QString &warning : warnings) {
         const QRegularExpressionMatch match = WarningPattern().match(warning);
-        if (!match.hasMatch() || match.captured(1) != items || !match.captured(4).contains(QStringLiteral("not drawn")))
+        if (!match.hasMatch() || match.captured(1) != items || (!unit.isEmpty() && match.captured(3) != unit) ||
+            !match.captured(5).contains(QStringLiteral("not drawn")))
             continue;
         named.Count += match.captured(2).toInt();
-        for (auto it = run.globalMatch(match.captured(3)); it.hasNext();) {
+        for (auto it = run.globalMatch(match.captured(4)); it.hasNext();) {
             const QRegularExpressionMatch r = it.next();
             const double from = r.captured(1).toDouble();
             named.Ranges.push_back({from, r.captured(2).isEmpty() ? from : r.captured(2).toDouble()});
@@ -306,7 +513,7 @@ QStringList RangesOutOfOrder(const QStringList &warnings)
         if (!match.hasMatch())
             continue;
         double last = -1e300;
-        for (auto it = run.globalMatch(match.captured(3)); it.hasNext();) {
+        for (auto it = run.globalMatch(match.captured(4)); it.hasNext();) {
             const QRegularExpressionMatch r = it.next();
             const double from = r.captured(1).toDouble();
             const double to = r.captured(2).isEmpty() ? from : r.captured(2).toDouble();
@@ -326,6 +533,7 @@ QStringList RangesOutOfOrder(const QStringList &warnings)
 struct TLabelAudit {
     const TQDBodyRect *Column = nullptr;
     QString Items;
+    QString Unit;
     std::vector<bool> Drawn;
     // Per record: the page that holds it and its row there.
     std::vector<int> Page;
@@ -334,6 +542,51 @@ struct TLabelAudit {
     // The drawn labels' rows by page.
     std::map<int, std::vector<double>> DrawnRows;
 };
+
+// A column that writes each record as a block of formatted lines:
+// descriptions, interval texts and well labels.
+struct TBlockAudit {
+    TQDBodyRect *Column = nullptr;
+    QString Items;
+    QString Unit;
+    bool Tied = false;  // starts on a page that shows its interval
+    // Per page: the text its runs show, in order and without spaces, and
+    // the lines that stand by its head and by its foot.
+    std::vector<QString> PageTexts;
+    std::vector<std::pair<QStringList, QStringList>> Edges;
+};
+
+// A block column's text of a record as its pages show it.
+QString BlockText(const TQDBodyRect &column, int record)
+{
+    if (const auto *well = dynamic_cast<const TQDWellColumn *>(&column))
+        return well->PlotText ? Simplified(TextLineOf(well->DText, 2 * record + 1)) : QString();
+    return DataText(column, record);
+}
+
+// Where a wrapping curve draws a value: on the track's range, or on the
+// range it wrapped into.
+double CurveX(const TQDCurve &curve, const TRect &column, double value)
+{
+    const double xMin = curve.LeftMin ? column.Left : column.Right;
+    const double xMax = curve.LeftMin ? column.Right : column.Left;
+    const double range = curve.MaxVal - curve.MinVal;
+    double lo = curve.MinVal;
+    if (value < curve.MinVal)
+        return xMin;
+    if (value > curve.MaxVal)
+        lo += std::floor((value - curve.MinVal) / range) * range;
+    return xMin + (value - lo) * (xMax - xMin) / range;
+}
+
+double DistanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double length = QPointF::dotProduct(ab, ab);
+    const double t = length > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length, 0.0, 1.0) : 0.0;
+    const QPointF off = p - (a + t * ab);
+    return std::hypot(off.x(), off.y());
+}
 
 struct TOutput {
     QString Name;
@@ -404,7 +657,8 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
     log.RefreshLibraries();
     const std::unique_ptr<TLVPages> pages = log.CalculatePages();
     std::vector<TLabelAudit> labels;
-    std::vector<TQDLithologyDescription *> descriptions;
+    std::vector<TBlockAudit> blocks;
+    std::vector<TQDCurve *> curves;
     std::vector<TqdAquifer *> aquifers;
     std::vector<TQDScaleBar *> scales;
     for (int i = 0; i < log.Log().Count(); ++i) {
@@ -412,13 +666,20 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
         if (auto *scale = dynamic_cast<TQDScaleBar *>(object)) {
             scales.push_back(scale);
         } else if (auto *values = dynamic_cast<TQDHistText *>(object)) {
-            labels.push_back({values, QStringLiteral("bar values"), {}, {}, {}, {}, {}});
+            labels.push_back({values, QStringLiteral("bar values"), QStringLiteral("intervals"), {}, {}, {}, {}, {}});
             labels.back().Drawn.assign(size_t(values->PlacedRecordCount()), false);
         } else if (auto *texts = dynamic_cast<TQDTextColumn *>(object)) {
-            labels.push_back({texts, QStringLiteral("texts"), {}, {}, {}, {}, {}});
+            labels.push_back({texts, QStringLiteral("texts"), QStringLiteral("points"), {}, {}, {}, {}, {}});
             labels.back().Drawn.assign(size_t(texts->PlacedRecordCount()), false);
         } else if (auto *column = dynamic_cast<TQDLithologyDescription *>(object); column && column->PlotDescription) {
-            descriptions.push_back(column);
+            blocks.push_back({column, QStringLiteral("descriptions"), QStringLiteral("intervals"), true, {}, {}});
+        } else if (auto *notes = dynamic_cast<TQDIntervaltext *>(object)) {
+            blocks.push_back({notes, QStringLiteral("texts"), QStringLiteral("intervals"), false, {}, {}});
+        } else if (auto *well = dynamic_cast<TQDWellColumn *>(object); well && well->PlotText) {
+            blocks.push_back(
+                {well, QStringLiteral("well construction labels"), QStringLiteral("intervals"), false, {}, {}});
+        } else if (auto *curve = dynamic_cast<TQDCurve *>(object)) {
+            curves.push_back(curve);
         } else if (auto *levels = dynamic_cast<TqdAquifer *>(object)) {
             aquifers.push_back(levels);
         }
@@ -428,8 +689,6 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
         audit.Row.assign(audit.Drawn.size(), 0);
         audit.LineHeight.assign(audit.Drawn.size(), 0);
     }
-    // Per description column and page: the text its runs show, in order.
-    std::map<const TQDLithologyDescription *, std::vector<QString>> pageTexts;
     std::vector<std::pair<double, double>> pageDepths;  // top and base of each page
     std::vector<double> rowsPerMetre;
     std::map<const TqdAquifer *, std::vector<bool>> levelsShown;
@@ -483,14 +742,82 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                     audit.LineHeight[size_t(r)] = h;
             }
         }
-        for (TQDLithologyDescription *column : descriptions) {
+        for (TBlockAudit &block : blocks) {
             device.Runs().clear();
-            column->Draw(draw);
+            block.Column->Draw(draw);
             QString text;
+            QStringList head, foot;
+            for (const TTextRunEngine::TRun &run : device.Runs()) {
+                if (!run.Shown || run.ShownPart < 0.5)
+                    continue;
+                text += run.Text;
+                // Lines long enough not to repeat by chance.
+                const QString line = run.Text.simplified();
+                if (line.size() < 16)
+                    continue;
+                if (run.Box.top() <= draw.BodyRect.Top + 3 * run.Box.height())
+                    head << line;
+                if (run.Box.bottom() >= draw.BodyRect.Bottom - 3 * run.Box.height())
+                    foot << line;
+            }
+            block.PageTexts.push_back(WithoutSpaces(text));
+            block.Edges.emplace_back(head, foot);
+        }
+        for (TQDCurve *curve : curves) {
+            device.Runs().clear();
+            curve->Draw(draw);
+            // Its scale rows: no label runs into another.
+            std::vector<const TTextRunEngine::TRun *> shown;
             for (const TTextRunEngine::TRun &run : device.Runs())
-                if (run.Shown)
-                    text += run.Text;
-            pageTexts[column].push_back(WithoutSpaces(text));
+                if (run.Shown && !run.Text.trimmed().isEmpty())
+                    shown.push_back(&run);
+            for (size_t i = 0; i < shown.size(); ++i)
+                for (size_t j = i + 1; j < shown.size(); ++j) {
+                    const QRectF meet = shown[i]->Box.intersected(shown[j]->Box);
+                    if (meet.width() > 0.5 && meet.height() > 0.5)
+                        faults << QStringLiteral("%1, page %2: the scale label '%3' at row %4 runs into '%5' at row %6")
+                                      .arg(output.Name)
+                                      .arg(page + 1)
+                                      .arg(shown[i]->Text)
+                                      .arg(shown[i]->Box.top())
+                                      .arg(shown[j]->Text)
+                                      .arg(shown[j]->Box.top());
+                }
+            // Its values: each on the line drawn, at its depth.
+            RecordingCanvas recording(draw.DPI());
+            TQDDraw recorded = draw;
+            recorded.fCanvas = &recording;
+            curve->Draw(recorded);
+            std::vector<std::pair<QPointF, QPointF>> segments;
+            for (const TCanvasRecord *record : recording.Shapes(TShapeKind::Polyline)) {
+                const std::vector<TPoint> &points = record->As<TShapeOp>()->Points;
+                for (size_t k = 0; k < points.size(); ++k) {
+                    const TPoint &a = points[k];
+                    const TPoint &z = points[std::min(k + 1, points.size() - 1)];
+                    segments.push_back({QPointF(a.X, a.Y), QPointF(z.X, z.Y)});
+                }
+            }
+            const TRect column = curve->ColumnRect(draw);
+            const TRecordView records = curve->Records();
+            for (int r = 0; r < records.Count(); ++r) {
+                const double depth = records.Double(r, 0);
+                const double value = records.Double(r, 8);
+                if (!IsPresent(value) || depth > draw.TotalDepth || depth < draw.CurrPage.Top ||
+                    depth > draw.CurrPage.Base || !PageHoldsPoint(draw, depth))
+                    continue;
+                const QPointF at(CurveX(*curve, column, value), draw.DepthToPixels(depth));
+                const bool drawn = std::any_of(segments.begin(), segments.end(), [&](const auto &segment) {
+                    return DistanceToSegment(at, segment.first, segment.second) <= 1.5;
+                });
+                if (!drawn)
+                    faults << QStringLiteral("%1, page %2: the curve's value %3 at %4 is not drawn at (%5, %6)")
+                                  .arg(output.Name)
+                                  .arg(page + 1)
+                                  .arg(value)
+                                  .arg(depth)
+                                  .arg(at.x())
+                                  .arg(at.y());
+            }
         }
         for (TQDScaleBar *scale : scales) {
             device.Runs().clear();
@@ -545,7 +872,7 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
 
     // Labels: drawn at their depth or named; one left out meets a drawn one.
     for (const TLabelAudit &audit : labels) {
-        const TNamed named = NamedAsNotDrawn(warnings, audit.Items);
+        const TNamed named = NamedAsNotDrawn(warnings, audit.Items, audit.Unit);
         const TRecordView records = audit.Column->Records();
         int undrawn = 0;
         for (size_t r = 0; r < audit.Drawn.size(); ++r) {
@@ -574,29 +901,37 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                           .arg(named.Count);
     }
 
-    // Descriptions: drawn whole, starting on a page that shows their
-    // interval, or named.
-    const TNamed namedDescriptions = NamedAsNotDrawn(warnings, QStringLiteral("descriptions"));
-    int undrawnDescriptions = 0;
-    for (TQDLithologyDescription *column : descriptions) {
-        const std::vector<QString> &texts = pageTexts[column];
+    // Blocks of text: each drawn whole once, a description starting on a
+    // page that shows its interval, or named; no line at a break drawn on
+    // both its pages.
+    for (const TBlockAudit &block : blocks) {
+        const TNamed named = NamedAsNotDrawn(warnings, block.Items, block.Unit);
+        const std::vector<QString> &texts = block.PageTexts;
         QString all;
         for (const QString &text : texts)
             all += text;
-        const TRecordView records = column->Records();
+        int undrawn = 0;
+        const TRecordView records = block.Column->Records();
         for (int r = 0; r < records.Count(); ++r) {
-            const QString text = DataText(*column, r);
+            const QString text = BlockText(*block.Column, r);
             const double top = records.Double(r, 0);
             const double base = records.Double(r, 8);
             if (text.isEmpty() || top >= b.Depth)
                 continue;
-            if (!ShowsInOrder(all, text)) {
-                ++undrawnDescriptions;
-                if (!namedDescriptions.Covers(top, base))
-                    faults << QStringLiteral("%1: description '%2' at %3 drawn nowhere, not named")
-                                  .arg(output.Name, text.left(20), where(top, base));
+            const qsizetype times = all.count(WithoutSpaces(text));
+            if (times > 1)
+                faults << QStringLiteral("%1: %2 '%3' at %4 drawn %5 times")
+                              .arg(output.Name, block.Items, text.left(20), where(top, base))
+                              .arg(times);
+            if (times == 0 && !ShowsInOrder(all, text)) {
+                ++undrawn;
+                if (!named.Covers(top, base))
+                    faults << QStringLiteral("%1: %2 '%3' at %4 drawn nowhere, not named")
+                                  .arg(output.Name, block.Items, text.left(20), where(top, base));
                 continue;
             }
+            if (!block.Tied)
+                continue;
             const QString tag = text.left(text.indexOf(u':') + 1);
             const auto first =
                 std::find_if(texts.begin(), texts.end(), [&](const QString &page) { return page.contains(tag); });
@@ -608,18 +943,25 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             const bool tied = (page >= pageOf(top) && page <= pageOf(base)) ||
                               (page == pageOf(base) + 1 && pageDepths[size_t(page)].first - base <= lines);
             if (!tied)
-                faults << QStringLiteral("%1: description '%2' of %3 starts on page %4, its interval on pages %5-%6")
-                              .arg(output.Name, tag, where(top, base))
+                faults << QStringLiteral("%1: %2 '%3' of %4 starts on page %5, its interval on pages %6-%7")
+                              .arg(output.Name, block.Items, tag, where(top, base))
                               .arg(page + 1)
                               .arg(pageOf(top) + 1)
                               .arg(pageOf(base) + 1);
         }
+        if (undrawn != named.Count)
+            faults << QStringLiteral("%1: %2 %3 not drawn, the warnings name %4")
+                          .arg(output.Name)
+                          .arg(undrawn)
+                          .arg(block.Items)
+                          .arg(named.Count);
+        for (size_t page = 0; page + 1 < block.Edges.size(); ++page)
+            for (const QString &line : block.Edges[page].second)
+                if (block.Edges[page + 1].first.contains(line))
+                    faults << QStringLiteral("%1: %2 line '%3' drawn at the foot of page %4 and the head of the next")
+                                  .arg(output.Name, block.Items, line)
+                                  .arg(page + 1);
     }
-    if (undrawnDescriptions != namedDescriptions.Count)
-        faults << QStringLiteral("%1: %2 descriptions not drawn, the warnings name %3")
-                      .arg(output.Name)
-                      .arg(undrawnDescriptions)
-                      .arg(namedDescriptions.Count);
 
     // Water levels: their mark seen at the level, or named.
     const TNamed namedLevels = NamedAsNotDrawn(warnings, QStringLiteral("water level marks"));
@@ -662,7 +1004,10 @@ TEST_F(GeneratedPages, EveryValueIsDrawnAtItsDepthOrNamedInEveryOutput)
     for (unsigned seed = FirstSeed(), end = seed + unsigned(CaseCount()); seed < end; ++seed) {
         TGenerator generator(seed);
         TBorehole b = generator.Borehole();
-        const std::string what = QStringLiteral("seed %1: %2 m at 1:%3%4, %5 strata, %6 tests, %7 samples, %8 levels")
+        TGenerator more(seed ^ 0x9e3779b9u);
+        more.AddColumns(b);
+        const std::string what = QStringLiteral("seed %1: %2 m at 1:%3%4, %5 strata, %6 tests, %7 samples, %8 levels, "
+                                                "%9 gamma samples, %10 notes, %11 well parts")
                                      .arg(seed)
                                      .arg(b.Depth)
                                      .arg(b.Scale * 100)
@@ -671,6 +1016,9 @@ TEST_F(GeneratedPages, EveryValueIsDrawnAtItsDepthOrNamedInEveryOutput)
                                      .arg(b.Blows.size())
                                      .arg(b.Samples.size())
                                      .arg(b.Levels.size())
+                                     .arg(b.Gamma.size())
+                                     .arg(b.Notes.size())
+                                     .arg(b.Well.size())
                                      .toStdString();
         SCOPED_TRACE(what);
         // Compiled once to find where the pages break, then with marks there.
@@ -681,6 +1029,7 @@ TEST_F(GeneratedPages, EveryValueIsDrawnAtItsDepthOrNamedInEveryOutput)
             breaks = first->Document()->CalculatePages()->BreakDepths();
         }
         generator.AddAtBreaks(b, breaks);
+        more.AddColumnsAtBreaks(b, breaks);
         std::unique_ptr<TCommands> commands = Compile(b);
         TLogDocument *log = commands->Document();
         ASSERT_NE(log, nullptr);

@@ -26,6 +26,9 @@ public:
         QString Text;
         QRectF Box;  // its ink rows: ascent above to descent below the baseline
         bool Shown;  // some of it lies inside the clip
+        // How much of its rows the clip shows, 0 to 1: a line whose
+        // neighbour's clip takes in a row of its box is not seen.
+        double ShownPart = 1;
     };
     // A filled shape (polygon or path): its box in the device's pixels and
     // the part of its rows its clip lets show.
@@ -63,8 +66,12 @@ public:
         // is; kept in the device's.
         const QRectF box(p.x(), p.y() - metrics.ascent(), std::max(1.0, metrics.horizontalAdvance(item.text())),
                          metrics.ascent() + metrics.descent());
-        const bool shown = !painter()->hasClipping() || painter()->clipRegion().intersects(box.toAlignedRect());
-        runs.push_back({item.text(), painter()->transform().mapRect(box), shown});
+        const QRect rows = box.toAlignedRect();
+        const bool clipped = painter()->hasClipping();
+        const bool shown = !clipped || painter()->clipRegion().intersects(rows);
+        const double part =
+            !clipped ? 1.0 : double(painter()->clipRegion().intersected(rows).boundingRect().height()) / rows.height();
+        runs.push_back({item.text(), painter()->transform().mapRect(box), shown, part});
     }
     Type type() const override { return QPaintEngine::User; }
 

@@ -1,5 +1,7 @@
 #include "log/BodyColumnFixture.h"
 
+#include <QRegularExpression>
+
 #include "log/QDBodyCross.h"
 #include "log/QDBodyCurves.h"
 #include "log/QDCurveDraw.h"
@@ -211,6 +213,40 @@ TEST_F(CurveColumns, ALegendRowThatWouldRunIntoTheRowAboveGivesWay)
                                  QStringLiteral("100 at %1").arg(Row(52)), QStringLiteral("250 at %1").arg(Row(52))}));
 }
 
+TEST_F(CurveColumns, LabelsOfARowThatWouldRunIntoOneAnotherGiveWayKeepingItsEnds)
+{
+    // A spike's wrapped range in five labels: in a wide column all of them;
+    // narrower, the inner ones give way, never the two ends; too narrow for
+    // both ends, the first alone.
+    const struct {
+        int width;
+        QStringList shown;  // where some inner ones give way, the ends alone
+    } cases[] = {
+        {400, {"4950", "4988", "5025", "5063", "5100"}},
+        {110, {"4950", "5100"}},
+        {30, {"4950"}},
+    };
+    for (const auto &c : cases) {
+        auto curve = Curve({});
+        curve->SetRect({1000, 0, 1000 + 10 * c.width, 1000});
+        curve->Legend.labels = 5;
+        TQDCurveLegend legend(draw, *curve);
+        legend.AddRow(50, Row(50), 4950, 5100);
+        canvas.Clear();
+        legend.DrawLegends();
+        QStringList shown;
+        int end = INT_MIN;
+        for (const TTextOp *text : canvas.Texts()) {
+            shown << QString(text->Text).remove(QRegularExpression(QStringLiteral("[^0-9]")));
+            EXPECT_GT(text->Origin.X, end) << c.width << ": " << text->Text.toStdString();
+            end = text->Origin.X + canvas.TextWidth(text->Text);
+        }
+        if (c.shown.size() == 2 && shown.size() > 2 && shown.size() < 5)
+            shown = QStringList{shown.first(), shown.last()};
+        EXPECT_EQ(shown, c.shown) << c.width;
+    }
+}
+
 TEST_F(CurveColumns, LogarithmicLegendRowsWriteEveryDecade)
 {
     auto curve = Curve({});
@@ -220,16 +256,18 @@ TEST_F(CurveColumns, LogarithmicLegendRowsWriteEveryDecade)
     legend.AddRow(60, Row(60), 1, 1.5);  // less than half a decade: the first label only
     canvas.Clear();
     legend.DrawLegends();
+    // Each decade once: the first is not written twice over itself.
     const auto texts = canvas.Texts();
-    ASSERT_EQ(texts.size(), 6u);
+    ASSERT_EQ(texts.size(), 5u);
     QStringList values;
-    for (size_t i = 1; i < 5; ++i)
+    for (size_t i = 0; i < 4; ++i)
         values << texts[i]->Text;
     EXPECT_EQ(values, (QStringList{"1", "10", "100", FloatToStrDec(1000, 0)}));
-    const int step = texts[2]->Origin.X - texts[1]->Origin.X;
+    const int step = texts[1]->Origin.X - texts[0]->Origin.X;
     EXPECT_GT(step, 0);
+    EXPECT_EQ(texts[2]->Origin.X - texts[1]->Origin.X, step);
     EXPECT_EQ(texts[3]->Origin.X - texts[2]->Origin.X, step);
-    EXPECT_EQ(texts[4]->Origin.X - texts[3]->Origin.X, step);
+    EXPECT_EQ(texts[4]->Text, QStringLiteral("1"));
 }
 
 TEST_F(CurveColumns, DenseSamplesAreStrokedFromEachRowsExtremes)

@@ -224,6 +224,49 @@ TEST_F(TextColumns, AnIntervalTextKeepsItsMarginOnlyWhereItsIntervalHasRoomForIt
     }
 }
 
+TEST_F(TextColumns, ATextTallerThanItsIntervalStartsAtItWhateverItsAlignment)
+{
+    const auto firstLine = [&](uint8_t align, double base) {
+        auto texts = Column<TQDIntervaltext>();
+        texts->VAlign = align;
+        AppendDoubles(texts->Data, {50, base});
+        texts->DText << QStringLiteral("one<br>two<br>three");
+        Recording(*texts);
+        EXPECT_EQ(canvas.Texts().size(), 3u) << int(align);
+        return canvas.Texts().empty() ? -1 : canvas.Texts()[0]->Origin.Y;
+    };
+    const int atTop = firstLine(0, 51);
+    for (uint8_t align : {1, 2}) {
+        EXPECT_EQ(firstLine(align, 51), atTop) << "aligned " << int(align) << ", taller than its interval";
+        EXPECT_GT(firstLine(align, 60), atTop) << "aligned " << int(align) << ", with room to spare";
+    }
+}
+
+TEST_F(TextColumns, TextsAnOffsetPushesPastTheLogsBaseAreNamedNotLost)
+{
+    draw.TotalDepth = 100;
+    SetPage(0, 100);
+    auto texts = Column<TQDIntervaltext>();
+    texts->AutoOffset = true;
+    // Ten texts at one interval by the base: the offset stacks them down
+    // past it, where no page takes them.
+    for (int k = 0; k < 10; ++k) {
+        AppendDoubles(texts->Data, {98, 99});
+        texts->DText << QStringLiteral("T%1").arg(k);
+    }
+    Recording(*texts);
+    QStringList drawn;
+    for (const TTextOp *op : canvas.Texts())
+        drawn << op->Text.trimmed();
+    std::vector<int> notDrawn;
+    for (int k = 0; k < 10; ++k)
+        if (!drawn.contains(QStringLiteral("T%1").arg(k)))
+            notDrawn.push_back(k);
+    ASSERT_FALSE(notDrawn.empty());
+    ASSERT_LT(notDrawn.size(), 10u);
+    EXPECT_EQ(texts->UnplacedRecords(draw), notDrawn);
+}
+
 TEST_F(TextColumns, AnIntervalTextThatAPageBreakPushesPastItsBaseRunsOnOnlyWhereTheColumnIsFree)
 {
     auto texts = Column<TQDIntervaltext>();

@@ -273,6 +273,27 @@ TEST_F(WellColumn, LabelsAtTheLogsBaseAreNamedOnlyWhenThePageCutsThem)
     }
 }
 
+// A casing that runs over two page breaks is labelled once, on the page
+// that holds its middle, and so is one that runs on past the log's base.
+TEST_F(WellColumn, ALabelIsDrawnOnceOnThePageOfItsIntervalsMiddle)
+{
+    LabelledWell();
+    draw.TotalDepth = 30;
+    draw.PageBreaks = {10, 20};
+    AddRow(5, 28, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("L0"));   // middle 16.5
+    AddRow(22, 90, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("L1"));  // 26 within the log
+    const struct {
+        double top, base;
+        bool first, last;
+        std::vector<int> hidden;
+    } pages[] = {{0, 10, true, false, {0, 1}}, {10, 20, false, false, {1}}, {20, 30, false, true, {0}}};
+    for (const auto &page : pages) {
+        SetPage(page.top, page.base, page.first, page.last);
+        EXPECT_EQ(LabelsNotShown(2), page.hidden) << "page " << page.top;
+    }
+    EXPECT_TRUE(well->UnplacedRecords(draw).empty());
+}
+
 TEST_F(WellColumn, DescriptionsBesideTheWellWithLeadersAndArrows)
 {
     well = Column<TQDWellColumn>(100, 300);  // 200 pixels: the well takes 120, the text 80
