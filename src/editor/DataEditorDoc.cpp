@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -351,12 +353,28 @@ void TDataEditorDoc::LoadList(TBaseDataList &list, TGroupNamer &namer, bool mark
         return;
     std::vector<TStringGrid *> filled;
     const TGridHistory::TRebuild rebuild(m_history);
+    // The cells' numbers and dates are written in the user's format, taken
+    // once for the table instead of looked up among the program's services
+    // for every cell.
+    FormatSettingsService formats;
+    formats.Local = LocalFormatSettings();
+    formats.US = USFormatSettings();
+    const TThreadFormatSettings tableFormats(formats);
+    // A page's view is told of its filled cells once, when the table is in:
+    // told of each cell as it is written, a table of a million rows would
+    // cost the view more than the filling.
+    std::vector<std::unique_ptr<TGridUpdate>> updates;
+    const auto filling = [&](TStringGrid &grid) {
+        if (std::find(filled.begin(), filled.end(), &grid) == filled.end())
+            updates.push_back(std::make_unique<TGridUpdate>(grid));
+        filled.push_back(&grid);
+    };
     if (EntityDataTypes.Contains(kind)) {
         // The entries of one table may belong to several groups: the loader
         // finds or adds the page of each group itself.
-        loader->GetSheet = [this, &filled](const QString &caption, TQDData sheetKind, bool &isNew) -> TStringGrid & {
+        loader->GetSheet = [this, &filling](const QString &caption, TQDData sheetKind, bool &isNew) -> TStringGrid & {
             TStringGrid &grid = GetGrid(caption, sheetKind, isNew);
-            filled.push_back(&grid);
+            filling(grid);
             return grid;
         };
         TStringGrid unused;
@@ -371,9 +389,10 @@ void TDataEditorDoc::LoadList(TBaseDataList &list, TGroupNamer &namer, bool mark
         } else {
             grid = &AddNewSheet(list.TableName, kind);
         }
+        filling(*grid);
         loader->FillDataSheet(list, *grid);
-        filled.push_back(grid);
     }
+    updates.clear();
     if (markModified)
         for (TStringGrid *grid : filled)
             grid->SetModified(true);

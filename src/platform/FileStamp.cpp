@@ -2,10 +2,40 @@
 
 #include "platform/UiServices.h"
 
-#include <QCryptographicHash>
+#include <QByteArray>
 #include <QFile>
+#include <QHashFunctions>
+
+#include <optional>
 
 #include <sys/stat.h>
+
+namespace {
+
+// A hash of the file's bytes, read in blocks, each block's hash seeding the
+// next; empty when the file cannot be read. It tells a change another
+// program made, not one made to deceive it: Qt's own hash does that at
+// memory speed, where a cryptographic one costs more than the reading of a
+// large data file it stamps.
+std::optional<size_t> ContentsHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    constexpr qint64 kBlock = 1 << 20;
+    QByteArray block(kBlock, Qt::Uninitialized);
+    size_t hash = 0;
+    for (;;) {
+        const qint64 read = file.read(block.data(), kBlock);
+        if (read < 0)
+            return std::nullopt;
+        if (read == 0)
+            return hash;
+        hash = qHashBits(block.constData(), size_t(read), hash);
+    }
+}
+
+}  // namespace
 
 TFileStamp TFileStamp::Of(const QString &path)
 {
@@ -16,10 +46,7 @@ TFileStamp TFileStamp::Of(const QString &path)
         return stamp;
     stamp.m_exists = true;
     stamp.m_size = qint64(info.st_size);
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
-        stamp.m_hash = hash.result();
+    stamp.m_hash = ContentsHash(path);
     return stamp;
 }
 

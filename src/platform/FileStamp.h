@@ -4,8 +4,10 @@
 // on disk with it, so that a change another program made meanwhile is not
 // overwritten unasked.
 
-#include <QByteArray>
 #include <QString>
+
+#include <cstddef>
+#include <optional>
 
 class TFileStamp {
 public:
@@ -25,7 +27,7 @@ private:
     bool m_known = false;
     bool m_exists = false;
     qint64 m_size = -1;
-    QByteArray m_hash;
+    std::optional<size_t> m_hash;  // none: the bytes could not be read
 };
 
 // A document keeps the stamp of its file from its last load or save; before

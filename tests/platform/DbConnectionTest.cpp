@@ -621,13 +621,15 @@ TEST(DbConnectionEngines, SqlServerNamedByInstanceIsProbedWithinTheLoginLimit)
 }
 
 // A server of this machine that answers a client's pre-login as a SQL
-// Server does and then never answers its login: the driver is left waiting
-// for the login's answer. Its own thread serves until destroyed; with
+// Server does and then never answers its login (or, with `refusalDelayMs`
+// >= 0, refuses it after that delay): the driver is left waiting for the
+// login's answer. Its own thread serves until destroyed; with
 // `browserDelayMs` >= 0 a SQL Server Browser on the same address answers the
 // instance "WELLS" with the server's port after that delay.
 class PreLoginOnlyServer {
 public:
-    PreLoginOnlyServer(const QHostAddress &host, int browserDelayMs) : m_host(host)
+    PreLoginOnlyServer(const QHostAddress &host, int browserDelayMs, int refusalDelayMs = -1)
+        : m_host(host), m_refusalDelayMs(refusalDelayMs)
     {
         m_tcp = std::thread([this] { ServeTds(); });
         if (browserDelayMs >= 0)
@@ -662,25 +664,71 @@ private:
         packet += QByteArray::fromHex("00000100");
         return packet + payload;
     }
+    // The server's refusal of a login in the protocol version the client
+    // asked for (7.2 and later widen two fields): error 18456, then the end
+    // of the answer with its error flag.
+    static QByteArray RefusalAnswer(quint32 clientVersion)
+    {
+        const bool wide = (clientVersion >> 24) >= 0x72;
+        const auto little = [](quint64 value, int bytes) {
+            QByteArray out;
+            for (int i = 0; i < bytes; ++i)
+                out += char((value >> (8 * i)) & 0xFF);
+            return out;
+        };
+        const QString text = QStringLiteral("Login failed for user 'geo'.");
+        const QString serverName = QStringLiteral("TEST");
+        QByteArray error = little(18456, 4) + char(1) + char(14);
+        error += little(quint64(text.size()), 2) +
+                 QByteArray(reinterpret_cast<const char *>(text.utf16()), int(text.size() * 2));
+        error += char(serverName.size()) +
+                 QByteArray(reinterpret_cast<const char *>(serverName.utf16()), int(serverName.size() * 2));
+        error += char(0) + little(1, wide ? 4 : 2);
+        QByteArray payload = char(0xAA) + little(quint64(error.size()), 2) + error;
+        payload += char(0xFD) + little(0x0002, 2) + little(0, 2) + little(0, wide ? 8 : 4);
+        const int length = 8 + int(payload.size());
+        QByteArray packet = QByteArray::fromHex("0401");
+        packet += char((length >> 8) & 0xFF);
+        packet += char(length & 0xFF);
+        packet += QByteArray::fromHex("00000100");
+        return packet + payload;
+    }
     void ServeTds()
     {
         QTcpServer server;
         if (!server.listen(m_host))
             return;
         m_port = server.serverPort();
-        std::vector<std::unique_ptr<QTcpSocket>> clients;
-        std::map<QTcpSocket *, bool> answered;
+        struct Client {
+            std::unique_ptr<QTcpSocket> Socket;
+            bool PreLoginAnswered = false;
+            QElapsedTimer LoginAsked;
+            quint32 Version = 0;
+        };
+        std::vector<Client> clients;
         while (!m_stop) {
             if (server.waitForNewConnection(10))
-                clients.emplace_back(server.nextPendingConnection());
-            for (const auto &client : clients) {
-                if (!client->waitForReadyRead(5) && client->bytesAvailable() == 0)
+                clients.emplace_back().Socket.reset(server.nextPendingConnection());
+            for (Client &client : clients) {
+                if (client.LoginAsked.isValid() && m_refusalDelayMs >= 0 &&
+                    client.LoginAsked.elapsed() >= m_refusalDelayMs) {
+                    client.LoginAsked.invalidate();
+                    client.Socket->write(RefusalAnswer(client.Version));
+                    client.Socket->waitForBytesWritten(100);
+                }
+                if (!client.Socket->waitForReadyRead(5) && client.Socket->bytesAvailable() == 0)
                     continue;
-                const QByteArray asked = client->readAll();
-                if (!answered[client.get()] && asked.startsWith('\x12')) {
-                    answered[client.get()] = true;
-                    client->write(PreLoginAnswer());
-                    client->waitForBytesWritten(100);
+                const QByteArray asked = client.Socket->readAll();
+                if (!client.PreLoginAnswered && asked.startsWith('\x12')) {
+                    client.PreLoginAnswered = true;
+                    client.Socket->write(PreLoginAnswer());
+                    client.Socket->waitForBytesWritten(100);
+                } else if (asked.startsWith('\x10') && asked.size() >= 16) {
+                    // The login's version field, little-endian after the
+                    // header and the login's length.
+                    client.Version = quint8(asked[12]) | quint32(quint8(asked[13])) << 8 |
+                                     quint32(quint8(asked[14])) << 16 | quint32(quint8(asked[15])) << 24;
+                    client.LoginAsked.start();
                 }
             }
         }
@@ -704,6 +752,7 @@ private:
     }
 
     QHostAddress m_host;
+    int m_refusalDelayMs;
     std::atomic<quint16> m_port = 0;
     std::atomic<bool> m_browserReady = false;
     std::atomic<bool> m_stop = false;
@@ -751,17 +800,43 @@ double WaitedSeconds(const QString &message)
     return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
+// An address of this machine's loopback network for the test's own servers.
+QHostAddress TestServerHost(int salt)
+{
+    return QHostAddress(QStringLiteral("127.%1.%2.%3")
+                            .arg(QCoreApplication::applicationPid() % 200 + 20)
+                            .arg(QCoreApplication::applicationPid() / 200 % 250 + 1)
+                            .arg((QDateTime::currentMSecsSinceEpoch() + salt) % 250 + 1));
+}
+
+// The message of a failed open, or a test failure when it connected.
+QString OpenFailure(TDbConnection &conn)
+{
+    try {
+        conn.Open();
+        ADD_FAILURE() << "connected";
+    } catch (const EDbError &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+// A connection to a SQL Server with the test's login and limit.
+TDbParams SqlServerParams(const QString &server, int limitSeconds)
+{
+    return TDbParams::FromLines({QStringLiteral("DriverId=MSSQL"), QStringLiteral("Server=") + server,
+                                 QStringLiteral("Database=Site"), QStringLiteral("User_Name=geo"),
+                                 QStringLiteral("Password=pw"), QStringLiteral("LoginTimeout=%1").arg(limitSeconds)});
+}
+
 // The name's lookup, the Browser, the connection and the login share one
 // limit: a server that answers the pre-login and never the login ends the
-// open within the login's limit (and the driver's whole second), however
-// long the name server or the Browser took, and the message says how long
-// was waited.
+// open at the login's limit, to within a tenth or two of a second, however
+// long the name server or the Browser took (the driver counts its own limit
+// in whole seconds), and the message says how long was waited.
 TEST(DbConnectionEngines, OneDeadlineForTheWholeLogin)
 {
-    const QHostAddress host(QStringLiteral("127.%1.%2.%3")
-                                .arg(QCoreApplication::applicationPid() % 200 + 20)
-                                .arg(QCoreApplication::applicationPid() / 200 % 250 + 1)
-                                .arg((QDateTime::currentMSecsSinceEpoch() + 7) % 250 + 1));
+    const QHostAddress host = TestServerHost(7);
     constexpr int kLimitSeconds = 2;
     constexpr int kByAddress = -2;  // no name to look up
     const struct {
@@ -783,26 +858,44 @@ TEST(DbConnectionEngines, OneDeadlineForTheWholeLogin)
         const QString hostName = nameServer ? QStringLiteral("wells-db.test") : host.toString();
         const QString name = c.browserDelayMs < 0 ? QStringLiteral("%1,%2").arg(hostName).arg(server.Port())
                                                   : hostName + QStringLiteral("\\WELLS");
-        TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSSQL"), QStringLiteral("Server=") + name,
-                                                 QStringLiteral("Database=Site"), QStringLiteral("User_Name=geo"),
-                                                 QStringLiteral("Password=pw"),
-                                                 QStringLiteral("LoginTimeout=%1").arg(kLimitSeconds)}));
+        TDbConnection conn(SqlServerParams(name, kLimitSeconds));
         QElapsedTimer clock;
         clock.start();
-        QString message;
-        try {
-            conn.Open();
-            ADD_FAILURE() << "connected";
-        } catch (const EDbError &e) {
-            message = e.Message();
-        }
+        const QString message = OpenFailure(conn);
         const qint64 elapsed = clock.elapsed();
         EXPECT_TRUE(message.contains(QStringLiteral("timed out"))) << message.toStdString();
-        EXPECT_LT(elapsed, kLimitSeconds * 1000 + 1400);
+        EXPECT_LT(elapsed, kLimitSeconds * 1000 + 200);
         // The time said is the time waited, to a tenth (and the clock's
         // start and end a little apart).
         EXPECT_NEAR(WaitedSeconds(message), elapsed / 1000.0, 0.25) << message.toStdString();
         EXPECT_GE(WaitedSeconds(message), kLimitSeconds - 0.1) << message.toStdString();
+    }
+}
+
+// What the server answers to a login within the limit is taken, however
+// little of the limit the name server or the Browser left: the driver is not
+// cut short to the whole seconds left. The server refuses the login, so the
+// message says that and not a time-out.
+TEST(DbConnectionEngines, LoginAnsweredLateButInTimeIsTaken)
+{
+    const QHostAddress host = TestServerHost(11);
+    constexpr int kLimitSeconds = 2;
+    constexpr int kRefusalDelayMs = 500;
+    const struct {
+        const char *name;
+        int browserDelayMs;  // -1: the server is named by its port
+        int nameServerDelayMs;
+    } cases[] = {{"name server answering late", -1, 1200}, {"Browser answering late", 1200, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PreLoginOnlyServer server(host, c.browserDelayMs, kRefusalDelayMs);
+        ASSERT_NE(server.Port(), 0);
+        const DelayedNameServer nameServer(host, c.nameServerDelayMs);
+        const QString name = c.browserDelayMs < 0 ? QStringLiteral("wells-db.test,%1").arg(server.Port())
+                                                  : QStringLiteral("wells-db.test\\WELLS");
+        TDbConnection conn(SqlServerParams(name, kLimitSeconds));
+        const QString message = OpenFailure(conn);
+        EXPECT_TRUE(message.contains(QStringLiteral("refused the login of \"geo\""))) << message.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/DbConnection.h"
 
 #include "platform/db/DbOdbcDirect.h"
+#include "platform/db/DbOpenInTime.h"
 #include "platform/db/HostLookup.h"
 #include "platform/db/DbValues.h"
 
@@ -822,10 +823,19 @@ void TDbConnection::Open()
     // A server that accepts and never answers would hold the program without
     // end: the login and every query have their time limits. One limit for
     // the whole login: a named instance's port is asked of the host's
-    // Browser service first, and the driver gets what the lookup, the
-    // Browser and the probe have left (in whole seconds, its unit).
+    // Browser service first, and the driver's login is waited for as long as
+    // the lookup, the Browser and the probe have left, to the millisecond
+    // (the driver counts whole seconds: it gets them rounded up, so that it
+    // gives up by itself soon after).
     const TLoginDeadline deadline(loginSeconds * 1000);
+    const auto loginTimedOut = [&] {
+        return EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer the login (waited %2 s; "
+                                       "the login's limit is %3 s).")
+                            .arg(server, deadline.Waited())
+                            .arg(loginSeconds));
+    };
     m_serverEndpoint.clear();
+    bool opened = false;
     if (sqlServer) {
         const TServerAddress address = ParseServer(server, m_params.Value(QStringLiteral("Port")));
         const int port = address.Port > 0 ? address.Port : (address.Instance.isEmpty() ? kSqlServerDefaultPort : 0);
@@ -834,12 +844,22 @@ void TDbConnection::Open()
             m_serverEndpoint = endpoint.Host.toString();
             m_serverPort = endpoint.Port;
         }
+        if (deadline.Over())
+            throw loginTimedOut();
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
                                  .arg((deadline.LeftMs() + 999) / 1000)
                                  .arg(SecondsParam(m_params, "QueryTimeout", DefaultQueryTimeoutSeconds)));
         db.setDatabaseName(OdbcConnectionString(false));
+        if (!OpenInTime(std::exchange(db, QSqlDatabase()), deadline.LeftMs())) {
+            m_qtName = NewQtName();
+            throw loginTimedOut();
+        }
+        db = QSqlDatabase::database(m_qtName, false);
+        opened = db.isOpen();
+    } else {
+        opened = db.open();
     }
-    if (!db.open()) {
+    if (!opened) {
         if (Access() == TDbAccess::Odbc)
             RaiseMissingDriver(db.lastError().text());
         if (!sqlServer)
@@ -850,10 +870,7 @@ void TDbConnection::Open()
                                           "password.")
                                .arg(server, m_params.Value(QStringLiteral("User_Name"))));
         if (deadline.Over(500))
-            throw EDbError(QStringLiteral("The SQL Server \"%1\" timed out: it did not answer the login (waited %2 s; "
-                                          "the login's limit is %3 s).")
-                               .arg(server, deadline.Waited())
-                               .arg(loginSeconds));
+            throw loginTimedOut();
         Raise(words);
     }
     if (Access() == TDbAccess::Native)
