@@ -146,12 +146,7 @@ std::vector<int> TQDTextColumn::ReferenceThinned(const TQDDraw &draw)
                                     QString::number(Alignment),
                                     QString::number(DepthAlign)}
                             .join(u'|');
-    const std::lock_guard<TCacheLock> guard(m_referenceLock);
-    if (m_referenceKey != key) {
-        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_referenceThinned = ThinnedOnDevice(reference); });
-        m_referenceKey = key;
-    }
-    return m_referenceThinned;
+    return m_reference.Get(draw, key, [&](TQDDraw &reference) { return ThinnedOnDevice(reference); });
 }
 
 std::vector<int> TQDTextColumn::UnplacedRecords(TQDDraw &draw)

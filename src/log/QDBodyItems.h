@@ -62,9 +62,7 @@ private:
     std::vector<int> ThinnedOnDevice(TQDDraw &draw);
     std::vector<int> ReferenceThinned(const TQDDraw &draw);
 
-    TCacheLock m_referenceLock;
-    QString m_referenceKey;
-    std::vector<int> m_referenceThinned;
+    TReferenceRecords m_reference;
 };
 
 class TQDSymbolColumn : public TQDBodyRect, public TPlacementReport {

@@ -139,12 +139,7 @@ std::vector<int> TQDHistText::ReferenceThinned(const TQDDraw &draw)
                                     QString::number(Font.PixelsPerInch),
                                     QString::number(FontStylesToInt(Font.Style))}
                             .join(u'|');
-    const std::lock_guard<TCacheLock> guard(m_referenceLock);
-    if (m_referenceKey != key) {
-        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_referenceThinned = ThinnedOnDevice(reference); });
-        m_referenceKey = key;
-    }
-    return m_referenceThinned;
+    return m_reference.Get(draw, key, [&](TQDDraw &reference) { return ThinnedOnDevice(reference); });
 }
 
 std::vector<int> TQDHistText::UnplacedRecords(TQDDraw &draw)
@@ -381,12 +376,7 @@ std::vector<int> TQDIntervaltext::ReferenceUnplaced(const TQDDraw &draw)
                                     QString::number(HAlign),
                                     QString::number(AutoOffset)}
                             .join(u'|');
-    const std::lock_guard<TCacheLock> guard(m_referenceLock);
-    if (m_referenceKey != key) {
-        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_referenceUnplaced = WholeLogUnplaced(reference); });
-        m_referenceKey = key;
-    }
-    return m_referenceUnplaced;
+    return m_reference.Get(draw, key, [&](TQDDraw &reference) { return WholeLogUnplaced(reference); });
 }
 
 std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r)

@@ -56,9 +56,7 @@ private:
     std::vector<int> ThinnedOnDevice(TQDDraw &draw);
     std::vector<int> ReferenceThinned(const TQDDraw &draw);
 
-    TCacheLock m_referenceLock;
-    QString m_referenceKey;
-    std::vector<int> m_referenceThinned;
+    TReferenceRecords m_reference;
 };
 
 class TQDVerticalText : public TQDBodyRect {
@@ -165,9 +163,7 @@ private:
     // The records left out when the whole log is laid out on draw's device.
     std::vector<int> WholeLogUnplaced(TQDDraw &draw);
 
-    TCacheLock m_referenceLock;
-    QString m_referenceKey;
-    std::vector<int> m_referenceUnplaced;
+    TReferenceRecords m_reference;
     // The placed texts of the page, whole lines only, in depth order.
     void DrawTexts(TQDDraw &draw, const TRect &r, const std::vector<TTextItem> &items, int yEnd, int gap);
 };

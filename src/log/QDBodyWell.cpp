@@ -206,12 +206,7 @@ std::vector<int> TQDWellColumn::ReferenceUnplaced(const TQDDraw &draw)
                                     QString::number(Font.PixelsPerInch),
                                     QString::number(FontStylesToInt(Font.Style))}
                             .join(u'|');
-    const std::lock_guard<TCacheLock> guard(m_referenceLock);
-    if (m_referenceKey != key) {
-        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_referenceUnplaced = WholeLogUnplaced(reference); });
-        m_referenceKey = key;
-    }
-    return m_referenceUnplaced;
+    return m_reference.Get(draw, key, [&](TQDDraw &reference) { return WholeLogUnplaced(reference); });
 }
 
 std::vector<int> TQDWellColumn::WholeLogUnplaced(TQDDraw &draw)

@@ -83,8 +83,6 @@ private:
     std::vector<int> WholeLogUnplaced(TQDDraw &draw);
     std::vector<int> ReferenceUnplaced(const TQDDraw &draw);
 
-    TCacheLock m_referenceLock;
-    QString m_referenceKey;
-    std::vector<int> m_referenceUnplaced;
+    TReferenceRecords m_reference;
     void DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea, int m);
 };

@@ -198,6 +198,17 @@ void OnReferenceDevice(const TQDDraw &draw, const std::function<void(TQDDraw &)>
     layOut(copy);
 }
 
+std::vector<int> TReferenceRecords::Get(const TQDDraw &draw, const QString &key,
+                                        const std::function<std::vector<int>(TQDDraw &reference)> &layOut)
+{
+    const std::lock_guard<TCacheLock> guard(m_lock);
+    if (m_key != key) {
+        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_records = layOut(reference); });
+        m_key = key;
+    }
+    return m_records;
+}
+
 QString LogGeometryKey(const TQDDraw &draw)
 {
     QStringList parts;

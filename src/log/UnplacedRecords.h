@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/CacheLock.h"
+
 #include <functional>
 #include <vector>
 
@@ -87,6 +89,20 @@ bool IsPaintedCanvas(const Canvas &canvas);
 // reference resolution: what every painted output shows is decided there,
 // once. The copy keeps draw's log geometry and libraries.
 void OnReferenceDevice(const TQDDraw &draw, const std::function<void(TQDDraw &)> &layOut);
+// The records a column leaves out of every painted output, laid out once on
+// the reference device and again only when what the layout depends on (its
+// key) changes. Pages drawn at once ask together: one lays out, the others
+// wait for it and take its result.
+class TReferenceRecords {
+public:
+    std::vector<int> Get(const TQDDraw &draw, const QString &key,
+                         const std::function<std::vector<int>(TQDDraw &reference)> &layOut);
+
+private:
+    TCacheLock m_lock;
+    QString m_key;
+    std::vector<int> m_records;
+};
 // The values a whole-log layout depends on beside the column's own: the
 // log's depth range, scale, reference elevation and page breaks.
 QString LogGeometryKey(const TQDDraw &draw);
