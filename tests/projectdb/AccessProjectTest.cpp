@@ -69,7 +69,10 @@ protected:
     // The layers' names go to a keyword table of the test's own.
     void SetUp() override { UseKeywordFile(home.filePath(QStringLiteral("Transfer.qdkey")), {}); }
 
-    std::unique_ptr<TQDDataModule> Read(const FixtureProject &project, const QString &name)
+    // The borehole read from the project; `warnings` (when given) gets the
+    // read's warnings.
+    std::unique_ptr<TQDDataModule> Read(const FixtureProject &project, const QString &name,
+                                        QStringList *warnings = nullptr)
     {
         TLoaderSettings settings;
         settings.FileFldr = project.Folder();
@@ -77,6 +80,8 @@ protected:
         TDBLoader loader;
         std::unique_ptr<TQDDataModule> module;
         EXPECT_TRUE(loader.DB_Read(settings, module));
+        if (warnings)
+            *warnings = settings.Warnings;
         return module;
     }
 
@@ -150,6 +155,33 @@ TEST_F(AccessProjectTest, DecimalDepthsAndSingleValuesReadAsTheNumbersTheyAre)
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(DataFile(*fromAccess, QStringLiteral("access-") + name).toStdString(), expected.toStdString());
     }
+}
+
+// UnmappedProject.accdb (made by make_unmapped_columns.py) is Wells.mdb in
+// the format of MS Access 2010 whose Location and Lithology tables carry
+// columns of types the driver has no mapping for, with a value in every
+// row: they add no optional field, no value and no empty text to any
+// borehole, which reads as from the SQLite twin.
+TEST_F(AccessProjectTest, ColumnsTheDriverCannotGiveAddNothingToABorehole)
+{
+    const FixtureProject unmapped(QStringLiteral("UnmappedProject.accdb"));
+    const QStringList names = DB_BoreholeNames(unmapped.Folder());
+    EXPECT_EQ(names, DB_BoreholeNames(sqlite.Folder()));
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QStringList warnings;
+        auto fromAccess = Read(unmapped, name, &warnings);
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+        auto fromSqlite = Read(sqlite, name);
+        ASSERT_TRUE(fromAccess && fromSqlite);
+        const QByteArray expected = DataFile(*fromSqlite, QStringLiteral("sqlite-") + name);
+        ASSERT_FALSE(expected.isEmpty());
+        const QByteArray read = DataFile(*fromAccess, QStringLiteral("access-") + name);
+        for (const char *column : {"Mystery0D", "Mystery11", "Count64", "TakenExact", "Unheard"})
+            EXPECT_FALSE(read.contains(column)) << column;
+        EXPECT_EQ(read.toStdString(), expected.toStdString());
+    }
+    EXPECT_TRUE(home.ui.asked().isEmpty()) << home.ui.asked().join(u'\n').toStdString();
 }
 
 TEST_F(AccessProjectTest, AWriteIsRefusedBeforeAnythingIsAsked)
@@ -303,7 +335,9 @@ TEST(AccessFilesThatAreNoProjects, SavedQueriesAreNotTables)
 // equal to what mdb-export (the MDB tools' own reader) gives.
 // ---------------------------------------------------------------------------
 
-// The rows of a CSV text with double-quoted fields ("" for a quote).
+// The rows of a CSV text with double-quoted fields ("" for a quote), as
+// mdb-export writes them: a field of nothing, not even quotes, is NULL and
+// comes as a null text; a quoted field of no characters is an empty text.
 QList<QStringList> ParseCsv(const QString &text)
 {
     QList<QStringList> rows;
@@ -323,6 +357,8 @@ QList<QStringList> ParseCsv(const QString &text)
             }
         } else if (c == u'"') {
             quoted = true;
+            if (cell.isNull())
+                cell = QStringLiteral("");
         } else if (c == u',') {
             row << cell;
             cell.clear();
@@ -389,10 +425,13 @@ TEST(AccessColumnTypes, EveryCellReadsAsMdbExportGivesIt)
                     want = QString::fromUtf8(want.toUtf8().left(kDriverTextLimit));
                     ++cut;
                 }
-                if (want.isEmpty() && kind != Kind::Text) {
+                // NULL, which mdb-export writes as nothing, is told from
+                // an empty text.
+                if (want.isNull()) {
                     EXPECT_TRUE(field.IsNull()) << field.AsString().toStdString();
                     continue;
                 }
+                EXPECT_FALSE(field.IsNull());
                 switch (kind) {
                 case Kind::Integer:
                     EXPECT_EQ(field.AsInteger(), want.toLongLong());
@@ -457,25 +496,89 @@ bool IsHexOf(const QString &theirs, const QString &text)
            digits(QByteArray::fromHex(theirs.toLatin1())) == digits(text.toUtf8());
 }
 
+// How a cell as the program reads it stands to mdb-export's: the same value,
+// or differing in one of the ways that keep the value; any other difference
+// is a fault.
+enum TCellClass { Same, SingleDigits, DoubleDigits, CutText, Other, ClassCount };
+const char *const kCellClassNames[ClassCount] = {
+    "the same", "a Single in its shortest digits (mdb-export rounds it to 8 significant digits)",
+    "a Double in all its digits (mdb-export prints 15 significant digits)",
+    "a text cut where the driver stops handing over", "other"};
+
+// The class of a cell of the current row against mdb-export's cell `theirs`
+// (a null text where mdb-export gives NULL, an empty one for an empty text).
+TCellClass CellClass(const TDbQuery &query, int column, const QString &theirs)
+{
+    const TDbField field = query.Field(column);
+    if (field.IsNull())
+        return theirs.isNull() ? Same : Other;
+    if (theirs.isNull())
+        return Other;  // a value, or an empty text, where mdb-export has none
+    if (field.Type() == TDbFieldType::Boolean)
+        return (field.AsBoolean() ? u"1" : u"0") == theirs ? Same : Other;
+    if (field.Type() == TDbFieldType::Blob)
+        return field.Value().toByteArray().toHex().toUpper() == theirs.toLatin1() ? Same : Other;
+    if (IsHexOf(theirs, field.AsString()))
+        return Same;  // a Replication ID, which mdb-export gives as bytes
+    if (field.Type() == TDbFieldType::DateTime)
+        return field.Value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) == theirs ? Same : Other;
+    if (field.Value().typeId() == QMetaType::Double) {
+        const double ours = field.AsFloat();
+        if (ours == theirs.toDouble())
+            return Same;
+        if (QString::number(ours, 'g', 15) == QString::number(theirs.toDouble(), 'g', 15))
+            return DoubleDigits;
+        // mdb-export prints a Single rounded to 8 significant digits, which
+        // for some values names a neighbouring Single: the program's is the
+        // one the file holds, in the fewest digits that name it.
+        if (float(ours) == theirs.toFloat() || QString::number(double(float(ours)), 'g', 8) == theirs)
+            return SingleDigits;
+        return Other;
+    }
+    if (field.AsString() == theirs)
+        return Same;
+    if (query.FieldCut(column) && theirs.toUtf8().startsWith(field.AsString().toUtf8()))
+        return CutText;
+    return Other;
+}
+
+// Every cell of a table of an Access file, as the program reads it through
+// `conn`, against mdb-export's; each is counted in its class in `counts`,
+// and one of the class Other fails.
+void CompareWithMdbExport(TDbConnection &conn, const QString &file, const QString &table, int (&counts)[ClassCount])
+{
+    SCOPED_TRACE(table.toStdString());
+    QProcess exporter;
+    exporter.start(QStringLiteral("mdb-export"), MdbExportArguments(file, table));
+    ASSERT_TRUE(exporter.waitForFinished(60000)) << "mdb-export (scripts/deps installs mdbtools)";
+    const QList<QStringList> expected = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));
+    ASSERT_FALSE(expected.isEmpty());
+    TDbQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT * FROM {id %1}").arg(table));
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), expected.size() - 1);
+    ASSERT_EQ(query.FieldCount(), expected.first().size());
+    int row = 1;
+    for (query.First(); !query.Eof(); query.Next(), ++row)
+        for (int column = 0; column < query.FieldCount(); ++column) {
+            const QString theirs = expected.at(row).value(column);
+            const TCellClass kind = CellClass(query, column, theirs);
+            ++counts[kind];
+            const TDbField field = query.Field(column);
+            EXPECT_NE(kind, Other) << "row " << row << ", " << query.FieldName(column).toStdString() << ": "
+                                   << (field.IsNull() ? "NULL" : '"' + field.AsString().toStdString() + '"')
+                                   << " against " << (theirs.isNull() ? "NULL" : '"' + theirs.toStdString() + '"');
+        }
+}
+
 // Every cell of every table of every Access file of the test data (.mdb and
 // .accdb), as the program reads it, against mdb-export. A cell is the same
-// value, or differs in one of the classes below, each of which keeps the
+// value, or differs in one of the classes above, each of which keeps the
 // value; any other difference fails. A file the driver does not open must be
 // one the MDB tools cannot read either. The count of each class is printed
 // for each file.
 TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
 {
-    enum Class { Same, SingleDigits, DoubleDigits, CutText, Other, ClassCount };
-    const char *const classNames[ClassCount] = {
-        "the same", "a Single in its shortest digits (mdb-export rounds it to 8 significant digits)",
-        "a Double in all its digits (mdb-export prints 15 significant digits)",
-        "a text cut where the driver stops handing over", "other"};
-    // mdb-export prints a Single rounded to 8 significant digits, which for
-    // some values names a neighbouring Single: the program's is the one the
-    // file holds, in the fewest digits that name it.
-    const auto sameSingle = [](double ours, const QString &theirs) {
-        return float(ours) == theirs.toFloat() || QString::number(double(float(ours)), 'g', 8) == theirs;
-    };
     const QFileInfoList files = QDir(TestPaths::Fixtures() + QStringLiteral("/projectdb/access"))
                                     .entryInfoList({QStringLiteral("*.mdb"), QStringLiteral("*.accdb")});
     ASSERT_FALSE(files.isEmpty());
@@ -500,51 +603,8 @@ TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
         QStringList sorted = tables;
         sorted.sort();
         EXPECT_EQ(sorted, theirTables);
-        for (const QString &table : tables) {
-            SCOPED_TRACE(table.toStdString());
-            QProcess exporter;
-            exporter.start(QStringLiteral("mdb-export"), MdbExportArguments(file.filePath(), table));
-            ASSERT_TRUE(exporter.waitForFinished(60000));
-            const QList<QStringList> expected = ParseCsv(QString::fromUtf8(exporter.readAllStandardOutput()));
-            TDbQuery query(conn);
-            query.SetSQL(QStringLiteral("SELECT * FROM {id %1}").arg(table));
-            query.Open();
-            ASSERT_EQ(query.RecordCount(), expected.size() - 1);
-            int row = 1;
-            for (query.First(); !query.Eof(); query.Next(), ++row)
-                for (int column = 0; column < query.FieldCount(); ++column) {
-                    const QString theirs = expected.at(row).value(column);
-                    const TDbField field = query.Field(column);
-                    Class kind = Other;
-                    if (field.IsNull())
-                        kind = theirs.isEmpty() ? Same : Other;
-                    else if (field.Type() == TDbFieldType::Boolean)
-                        kind = (field.AsBoolean() ? u"1" : u"0") == theirs ? Same : Other;
-                    else if (field.Type() == TDbFieldType::Blob)
-                        kind = field.Value().toByteArray().toHex().toUpper() == theirs.toLatin1() ? Same : Other;
-                    else if (IsHexOf(theirs, field.AsString()))
-                        kind = Same;  // a Replication ID, which mdb-export gives as bytes
-                    else if (field.Type() == TDbFieldType::DateTime)
-                        kind = field.Value().toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) == theirs
-                                   ? Same
-                                   : Other;
-                    else if (field.Value().typeId() == QMetaType::Double) {
-                        const double ours = field.AsFloat();
-                        if (ours == theirs.toDouble())
-                            kind = Same;
-                        else if (QString::number(ours, 'g', 15) == QString::number(theirs.toDouble(), 'g', 15))
-                            kind = DoubleDigits;
-                        else if (sameSingle(ours, theirs))
-                            kind = SingleDigits;
-                    } else if (field.AsString() == theirs)
-                        kind = Same;
-                    else if (query.FieldCut(column) && theirs.toUtf8().startsWith(field.AsString().toUtf8()))
-                        kind = CutText;
-                    ++counts[kind];
-                    EXPECT_NE(kind, Other) << "row " << row << ", " << query.FieldName(column).toStdString() << ": "
-                                           << field.AsString().toStdString() << " against " << theirs.toStdString();
-                }
-        }
+        for (const QString &table : tables)
+            CompareWithMdbExport(conn, file.filePath(), table, counts);
         int cells = 0;
         for (const int count : counts)
             cells += count;
@@ -553,10 +613,47 @@ TEST(AccessColumnTypes, EveryCellOfTheTestDataReadsAsMdbExportGivesIt)
         std::printf("%s: %d cells\n", qPrintable(file.fileName()), cells);
         for (int kind = 0; kind < ClassCount; ++kind)
             if (counts[kind] > 0)
-                std::printf("  %s: %d\n", classNames[kind], counts[kind]);
+                std::printf("  %s: %d\n", kCellClassNames[kind], counts[kind]);
     }
     // The later format is read too, not only refused.
     EXPECT_GT(comparedLaterFormat, 0);
+}
+
+// Cells the driver cannot give (of the columns whose type it has no
+// mapping for, and empty memos) are NULL, as mdb-export has them, and the
+// other cells of their rows read as ever. The driver hands an empty text
+// over as NULL, and mdb-export writes it so: such a cell is NULL too.
+TEST(AccessColumnTypes, CellsTheDriverCannotGiveAreNullAsMdbExportHasThem)
+{
+    const QString file = FixtureFile(QStringLiteral("UnmappedColumns.accdb"));
+    TDbConnection conn(TDbParams::FromLines({QStringLiteral("DriverId=MSAcc"), QStringLiteral("Database=") + file}));
+    int counts[ClassCount] = {};
+    CompareWithMdbExport(conn, file, QStringLiteral("Readings"), counts);
+    constexpr int kRows = 5, kColumns = 12;
+    EXPECT_EQ(counts[Same], kRows * kColumns);
+
+    // What the comparison rests on, cell by cell: every cell of the columns
+    // the driver cannot give is NULL, whatever the file holds; the
+    // attachments column it can give keeps its references.
+    TDbQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT {id Mystery0D}, {id Mystery11}, {id Count64}, {id TakenExact}, "
+                                "{id Unheard}, {id Attachments}, {id Notes} FROM {id Readings}"));
+    query.Open();
+    const char *const attachments[kRows] = {"1", nullptr, "2", "3", nullptr};
+    const char *const notes[kRows] = {"long note", nullptr, nullptr, "x", nullptr};  // row 2 holds an empty memo
+    int row = 0;
+    for (query.First(); !query.Eof(); query.Next(), ++row) {
+        SCOPED_TRACE(row + 1);
+        for (int column = 0; column < 5; ++column)
+            EXPECT_TRUE(query.Field(column).IsNull()) << query.FieldName(column).toStdString();
+        for (const auto &[column, want] : {std::pair{5, attachments[row]}, std::pair{6, notes[row]}}) {
+            ASSERT_EQ(query.Field(column).IsNull(), want == nullptr) << query.FieldName(column).toStdString();
+            if (want) {
+                EXPECT_EQ(query.Field(column).AsString(), QLatin1String(want));
+            }
+        }
+    }
+    EXPECT_EQ(row, kRows);
 }
 
 // A borehole whose texts are longer than the driver hands over reads with a
@@ -616,7 +713,9 @@ TEST(AccessColumnTypes, TextsLongerThanTheDriverGivesAreWarnedOf)
 // Binary columns, of a fixed length and not, and Replication IDs come as the
 // file holds them: bytes as bytes, a GUID in its braces, NULL as NULL. The
 // driver stops at the first zero byte of a value, as mdb-export does: a value
-// shorter than its column is marked as possibly cut.
+// shorter than its column is marked as possibly cut, and one whose first
+// byte is zero comes as nothing, which is NULL as mdb-export has it, marked
+// too.
 TEST(AccessColumnTypes, BinaryCellsComeAsTheirBytes)
 {
     const QString file = FixtureFile(QStringLiteral("BinaryColumns.mdb"));
@@ -626,10 +725,10 @@ TEST(AccessColumnTypes, BinaryCellsComeAsTheirBytes)
         bool HeaderCut, TagCut;
     };
     const TCase cases[] = {
-        {"FFD8FFE0", "", "{12345678-9ABC-DEF0-1234-56789ABCDEF0}", true, true},  // zero bytes after the first
+        {"FFD8FFE0", "-", "{12345678-9ABC-DEF0-1234-56789ABCDEF0}", true, true},  // zero bytes after the first
         {"4142", "746578742D6C696B65", "{00000000-0000-0000-0000-000000000001}", true, true},
         {"-", "-", nullptr, false, false},
-        {"", "80812C220A", "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}", true, true},
+        {"-", "80812C220A", "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}", true, true},
     };
     QProcess exporter;
     exporter.start(QStringLiteral("mdb-export"), MdbExportArguments(file, QStringLiteral("Scans")));
@@ -649,15 +748,16 @@ TEST(AccessColumnTypes, BinaryCellsComeAsTheirBytes)
         const auto checkBytes = [&](int column, const QByteArray &hex, bool cut) {
             const TDbField field = query.Field(column);
             EXPECT_EQ(field.Type(), TDbFieldType::Blob);
+            EXPECT_EQ(query.FieldCut(column), cut);
             if (hex == "-") {
                 EXPECT_TRUE(field.IsNull());
+                EXPECT_TRUE(theirs[row + 1][column + 1].isNull());
                 return;
             }
             ASSERT_FALSE(field.IsNull());
             EXPECT_EQ(field.Value().typeId(), QMetaType::QByteArray);
             EXPECT_EQ(field.Value().toByteArray().toHex().toUpper(), hex);
             EXPECT_EQ(field.Value().toByteArray().toHex().toUpper(), theirs[row + 1][column + 1].toLatin1());
-            EXPECT_EQ(query.FieldCut(column), cut);
         };
         checkBytes(0, expected.Header, expected.HeaderCut);
         checkBytes(1, expected.Tag, expected.TagCut);

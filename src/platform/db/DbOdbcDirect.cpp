@@ -324,37 +324,48 @@ TFetch FetchOf(SQLSMALLINT sqlType, TDbFieldType type, const QString &typeName)
 }
 
 // The value of a column of the current row as the C type `cType`; false
-// when it is NULL.
+// when it is NULL. "No data" at once is no value at all: the MDBTools
+// driver answers so for a cell it cannot give (of a type it has no mapping
+// for), which mdb-export, the MDB tools' own reader, gives as NULL.
 template <typename Number>
 bool FetchNumber(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, Number &number)
 {
     SQLLEN length = 0;
-    if (!SQL_SUCCEEDED(SQLGetData(statement, column, cType, &number, sizeof number, &length)))
+    const SQLRETURN r = SQLGetData(statement, column, cType, &number, sizeof number, &length);
+    if (r == SQL_NO_DATA)
+        return false;
+    if (!SQL_SUCCEEDED(r))
         throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
     return length != SQL_NULL_DATA;
 }
 
+// What the driver gave for a cell: a value, NULL, or no data at all (a
+// cell it cannot give, which is no value either).
+enum class TGot { Value, Null, Nothing };
+
 // The text (cType SQL_C_CHAR) or the bytes (SQL_C_BINARY) of a column of
-// the current row into `value` (emptied first); false when it is NULL. A
-// long value comes in parts, each text part ending in its own NUL.
-bool FetchText(SQLHSTMT statement, SQLUSMALLINT column, QByteArray &chunk, QByteArray &value,
+// the current row into `value` (emptied first). A long value comes in
+// parts, each text part ending in its own NUL; "no data" after a part is
+// the value's end. "No data" at the first call is no value at all, as for
+// a number; an empty value comes as a part of no bytes and stays empty.
+TGot FetchText(SQLHSTMT statement, SQLUSMALLINT column, QByteArray &chunk, QByteArray &value,
                SQLSMALLINT cType = SQL_C_CHAR)
 {
     const SQLLEN terminator = cType == SQL_C_CHAR ? 1 : 0;
     value.resize(0);
-    for (;;) {
+    for (bool first = true;; first = false) {
         SQLLEN length = 0;
         const SQLRETURN r = SQLGetData(statement, column, cType, chunk.data(), kChunk, &length);
         if (r == SQL_NO_DATA)
-            return true;
+            return first ? TGot::Nothing : TGot::Value;
         if (!SQL_SUCCEEDED(r))
             throw EDbError(Diagnostics(SQL_HANDLE_STMT, statement));
         if (length == SQL_NULL_DATA)
-            return false;
+            return TGot::Null;
         const bool more = r == SQL_SUCCESS_WITH_INFO && (length == SQL_NO_TOTAL || length > kChunk - terminator);
         value.append(chunk.constData(), more ? kChunk - terminator : qsizetype(length));
         if (!more)
-            return true;
+            return TGot::Value;
     }
 }
 
@@ -432,23 +443,30 @@ TDbOdbcDirect::TResult FetchAll(SQLHSTMT statement, qint64 rowsAtMost = 0)
             case TFetch::Nothing:
                 value = DbNull(type);
                 break;
-            case TFetch::Bytes:
-                if (!FetchText(statement, i, chunk, text, SQL_C_BINARY)) {
+            case TFetch::Bytes: {
+                // The driver stops at the first zero byte of a value: one
+                // shorter than its column may have been cut there, and one
+                // starting with a zero byte comes as no data at all. That
+                // is NULL, as mdb-export has it, but marked as cut: the
+                // file holds a value there.
+                const TGot got = FetchText(statement, i, chunk, text, SQL_C_BINARY);
+                if (got != TGot::Value) {
                     value = DbNull(type);
+                    cut = got == TGot::Nothing;
                     break;
                 }
                 value = QByteArray(text);
-                // The driver stops at the first zero byte of a value: one
-                // shorter than its column may have been cut there.
                 cut = SQLULEN(text.size()) < sizes[i - 1];
                 break;
+            }
             case TFetch::Guid:
-                value = FetchText(statement, i, chunk, text) ? QVariant(u'{' + QString::fromUtf8(text) + u'}')
-                                                             : DbNull(type);
+                value = FetchText(statement, i, chunk, text) == TGot::Value
+                            ? QVariant(u'{' + QString::fromUtf8(text) + u'}')
+                            : DbNull(type);
                 break;
             case TFetch::Text:
             case TFetch::Exact:
-                if (!FetchText(statement, i, chunk, text)) {
+                if (FetchText(statement, i, chunk, text) != TGot::Value) {
                     value = DbNull(type);
                     break;
                 }
