@@ -401,6 +401,40 @@ TEST(DbOdbcDirectTest, ColumnsAreThoseOfTheTableNamed)
     }
 }
 
+// The direct ODBC link reads a NULL cell as NULL and an empty text (a part
+// of no bytes) as an empty text, not as NULL: only "no data" at the first
+// fetch of a cell, which the MDBTools driver answers for a cell it cannot
+// give, is read as no value.
+TEST(DbOdbcDirectTest, AnEmptyTextStaysEmptyAndANullStaysNull)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Texts.sqlite"));
+    TProjectDbSchema::ExecAll(file,
+                              {QStringLiteral("CREATE TABLE \"T\" (\"Id\" INTEGER, \"Name\" TEXT, \"Depth\" REAL)"),
+                               QStringLiteral("INSERT INTO \"T\" VALUES (1, '', NULL)"),
+                               QStringLiteral("INSERT INTO \"T\" VALUES (2, NULL, 0)"),
+                               QStringLiteral("INSERT INTO \"T\" VALUES (3, 'x', 1.5)")});
+    TDbOdbcDirect link;
+    link.Connect(QStringLiteral("Driver=SQLite3;Database=") + file + u';', file);
+    const TDbOdbcDirect::TResult result =
+        link.Select(QStringLiteral("SELECT \"Name\", \"Depth\" FROM \"T\" ORDER BY \"Id\""));
+    ASSERT_EQ(result.Rows, 3);
+    ASSERT_EQ(result.Values.size(), 6u);
+    const struct {
+        const char *name;  // nullptr for NULL
+        bool depthNull;
+    } rows[] = {{"", true}, {nullptr, false}, {"x", false}};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row + 1);
+        const QVariant &name = result.Values[std::size_t(2 * row)];
+        EXPECT_EQ(name.isNull(), rows[row].name == nullptr);
+        if (rows[row].name) {
+            EXPECT_EQ(name.toString(), QLatin1String(rows[row].name));
+        }
+        EXPECT_EQ(result.Values[std::size_t(2 * row + 1)].isNull(), rows[row].depthNull);
+    }
+}
+
 TEST(NewSQLiteFileTest, ReplacesAnOlderFileAndRefusesWhatCannotBeRemoved)
 {
     QTemporaryDir dir;
