@@ -1113,15 +1113,13 @@ void TASCIIReader::ReadPlainRows(TInputBlock &block)
                 if (close == end || *close != '"')
                     return;  // closes on a later line, or never
                 const char *after = close + 1;
-                if (after < end && *after == '"')
-                    return;  // a doubled quote
                 addSpan(line, at + 1, close);
                 if (after < end && *after == delim) {
                     cell = at = after + 1;
                     continue;
                 }
                 if (after < end && *after != '\n' && *after != '\r')
-                    return;  // text after the closing quote
+                    return;  // text after the closing quote, or a doubled quote
                 lineEnd = after;
                 quotedLast = true;
                 break;
