@@ -346,19 +346,28 @@ bool ReadUtf8TextBytes(const QString &path, QByteArray &bytes, qint64 limit)
     if (file.Utf16())
         return false;
     bytes.resize(qsizetype(std::max<qint64>(file.Size() - file.TextBegin(), 0)));
+    // Read a piece at a time, each piece checked while it is still in the
+    // processor's cache. A stretch of non-ASCII bytes at a piece's end may go
+    // on in the next piece: it is checked with that one.
+    constexpr qsizetype pieceSize = qsizetype(1) << 20;
     qsizetype length = 0;
-    while (length < bytes.size()) {
-        const size_t got =
-            file.ReadAt(bytes.data() + length, size_t(bytes.size() - length), file.TextBegin() + qint64(length));
-        if (got == 0)  // the file is shorter than it was: its end is here
-            break;
+    qsizetype checked = 0;
+    for (bool atEnd = false; !atEnd;) {
+        const size_t want = size_t(std::min(pieceSize, bytes.size() - length));
+        const size_t got = want == 0 ? 0 : file.ReadAt(bytes.data() + length, want, file.TextBegin() + qint64(length));
         length += qsizetype(got);
+        atEnd = got == 0;  // all read, or the file is shorter than it was: its end is here
+        qsizetype upTo = length;
+        while (!atEnd && upTo > checked && uchar(bytes.at(upTo - 1)) >= 0x80)
+            --upTo;
+        if (!IsValidUtf8Text(QByteArrayView(bytes).sliced(checked, upTo - checked))) {
+            bytes.clear();
+            return false;
+        }
+        checked = upTo;
     }
     bytes.truncate(length);
-    if (IsValidUtf8Text(bytes))
-        return true;
-    bytes.clear();
-    return false;
+    return true;
 }
 
 QByteArray ReadTextFileByLinesUtf8(const QString &path, qint64 limit)
