@@ -1,12 +1,13 @@
 // Reading a 50 MB comma-separated table through the text block reader, as
-// the table import does: the file decoded whole, then one block of rows
-// whose cells are spans of that text. Reports the throughput in bytes of
-// file per second and the process's peak memory.
+// the table import does: the file's bytes (UTF-8, here ASCII) read and cut in
+// one pass into one block of rows whose cells are spans of those bytes.
+// Reports the throughput in bytes of file per second and the process's peak
+// memory.
 //
-// The floors to compare with: the same file read and decoded only, which
-// every reading of it must do first, and the file's bytes split plainly at
-// commas and line ends, against which the target is held (the two taken in
-// turns). The peer, pandas.read_csv with its C
+// The figures to compare with: the same file read and decoded whole, as a
+// file in an 8-bit code page or in UTF-16 still is before it is cut, and the
+// file's bytes split plainly at commas and line ends, the floor against which
+// the target is held (the two taken in turns). The peer, pandas.read_csv with its C
 // engine, has no C++ library here: scripts/bench-peers times it
 // on the same file (kept with QUENDAL_BENCH_INPUTS set).
 

@@ -13,24 +13,213 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr int kInitialCapacity = 8;
 constexpr int kInitialLineWidth = 25;
-const QChar kQuote = u'"';
+constexpr char16_t kQuote = u'"';
+
+// The code units a reader walks: those of the text decoded (UTF-16), or the
+// bytes of a file in UTF-8, walked as they stand. Every character the cutting
+// looks for (quotes, line ends, blanks, '<') is ASCII, one unit in either;
+// in UTF-8 no byte of another character equals one of them.
+template <typename C>
+using TUnits = std::basic_string_view<C>;
+
+unsigned Unit(char16_t c)
+{
+    return c;
+}
+
+unsigned Unit(char c)
+{
+    return uchar(c);
+}
+
+TUnits<char16_t> UnitsOf(QStringView text)
+{
+    return {text.utf16(), size_t(text.size())};
+}
+
+TUnits<char> UnitsOf(const QByteArray &text)
+{
+    return {text.constData(), size_t(text.size())};
+}
+
+QString TextOf(TUnits<char16_t> units)
+{
+    return QString(reinterpret_cast<const QChar *>(units.data()), qsizetype(units.size()));
+}
+
+QString TextOf(TUnits<char> units)
+{
+    return QString::fromUtf8(units.data(), qsizetype(units.size()));
+}
+
+// A position in units, or -1 for none.
+qsizetype Found(size_t at)
+{
+    return at == std::string_view::npos ? -1 : qsizetype(at);
+}
+
+// The delimiter as units of the text: one in UTF-16; in UTF-8 the bytes of
+// its character, which valid UTF-8 holds only where that character stands.
+template <typename C>
+struct TDelimiter {
+    explicit TDelimiter(QChar delim) : Char(delim.unicode()), Space(delim == u' ')
+    {
+        if constexpr (sizeof(C) == 2) {
+            Units[0] = delim.unicode();
+            Size = 1;
+        } else {
+            const char16_t c = delim.unicode();
+            if (c < 0x80) {
+                Units[Size++] = char(c);
+            } else if (c < 0x800) {
+                Units[Size++] = char(0xC0 | c >> 6);
+                Units[Size++] = char(0x80 | (c & 0x3F));
+            } else {  // a lone surrogate so gives bytes no valid UTF-8 holds
+                Units[Size++] = char(0xE0 | c >> 12);
+                Units[Size++] = char(0x80 | (c >> 6 & 0x3F));
+                Units[Size++] = char(0x80 | (c & 0x3F));
+            }
+        }
+    }
+    TUnits<C> View() const { return {Units, Size}; }
+    // Found in `text` at or after `from`; -1 when not.
+    qsizetype In(TUnits<C> text, qsizetype from) const
+    {
+        return Found(Size == 1 ? text.find(Units[0], size_t(from)) : text.find(View(), size_t(from)));
+    }
+    qsizetype CountIn(TUnits<C> text) const
+    {
+        qsizetype count = 0;
+        for (qsizetype at = In(text, 0); at >= 0; at = In(text, at + qsizetype(Size)))
+            ++count;
+        return count;
+    }
+
+    C Units[3] = {};
+    size_t Size = 0;
+    unsigned Char;  // the character itself, kept at either end of a line when blank
+    bool Space;
+};
+
+// How often `unit` stands in the text.
+qsizetype CountOf(TUnits<char16_t> text, char16_t unit)
+{
+    return std::count(text.begin(), text.end(), unit);
+}
+
+// The same in bytes, sixteen at a time where the processor compares so.
+qsizetype CountOf(TUnits<char> text, char unit)
+{
+    qsizetype count = 0;
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(unit);
+    while (i + 16 <= text.size()) {
+        // Each byte lane counts up to 255 matches before the lanes are summed.
+        __m128i lanes = _mm_setzero_si128();
+        for (int n = 0; n < 255 && i + 16 <= text.size(); ++n, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, wanted));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+#endif
+    return count + std::count(text.begin() + qsizetype(i), text.end(), unit);
+}
+
+// Finds the bytes a plain row stops at (line ends, quotes and the delimiter),
+// from a position on: sixteen bytes are compared at once where the processor
+// can, and the stops of 64 bytes are kept as bits, so a run of short cells
+// costs a few instructions a cell rather than a few a byte.
+class TStopFinder {
+public:
+    TStopFinder(const char *end, char delim) : m_end(end)
+    {
+        for (const char c : {'\n', '\r', '"', delim})
+            m_stops[uchar(c)] = true;
+#ifdef __SSE2__
+        m_lf = _mm_set1_epi8('\n');
+        m_cr = _mm_set1_epi8('\r');
+        m_quote = _mm_set1_epi8('"');
+        m_delim = _mm_set1_epi8(delim);
+#endif
+    }
+
+    // The first stop at or after `at`; the end of the text when none.
+    const char *Next(const char *at)
+    {
+        for (;;) {
+            if (m_base && at >= m_base && at - m_base < 64) {
+                const quint64 ahead = m_bits >> (at - m_base);
+                if (ahead)
+                    return at + std::countr_zero(ahead);
+                at = m_base + 64;
+            }
+            if (m_end - at < 64) {
+                while (at < m_end && !m_stops[uchar(*at)])
+                    ++at;
+                return at;
+            }
+            m_base = at;
+            m_bits = StopsOf(at);
+        }
+    }
+
+private:
+    quint64 StopsOf(const char *at) const
+    {
+        quint64 bits = 0;
+#ifdef __SSE2__
+        for (int k = 0; k < 4; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 16 * k));
+            const __m128i stops =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, m_lf), _mm_cmpeq_epi8(bytes, m_cr)),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, m_quote), _mm_cmpeq_epi8(bytes, m_delim)));
+            bits |= quint64(uint32_t(_mm_movemask_epi8(stops))) << (16 * k);
+        }
+#else
+        for (int i = 0; i < 64; ++i)
+            bits |= quint64(m_stops[uchar(at[i])]) << i;
+#endif
+        return bits;
+    }
+
+    const char *m_end;
+    const char *m_base = nullptr;  // the 64 bytes whose stops m_bits holds (none yet)
+    quint64 m_bits = 0;
+    std::array<bool, 256> m_stops{};
+#ifdef __SSE2__
+    __m128i m_lf, m_cr, m_quote, m_delim;
+#endif
+};
 
 // Where the quoted cell whose opening quote stands at `open` closes: the
 // index of its closing quote, a doubled quote inside standing for one
 // (`escaped` then becomes true); -1 when the text ends first.
-qsizetype ClosingQuote(QStringView text, qsizetype open, bool &escaped)
+template <typename C>
+qsizetype ClosingQuote(TUnits<C> text, qsizetype open, bool &escaped)
 {
     for (qsizetype pos = open + 1;;) {
-        const qsizetype quote = text.indexOf(kQuote, pos);
+        const qsizetype quote = Found(text.find(C(kQuote), size_t(pos)));
         if (quote < 0)
             return -1;
-        if (quote + 1 < text.size() && text[quote + 1] == kQuote) {
+        if (quote + 1 < qsizetype(text.size()) && Unit(text[size_t(quote + 1)]) == kQuote) {
             escaped = true;
             pos = quote + 2;
             continue;
@@ -42,25 +231,26 @@ qsizetype ClosingQuote(QStringView text, qsizetype open, bool &escaped)
 // The text of a quoted cell that is no plain stretch of its row: doubled
 // quotes become one, line ends inside it become LF, and text after the
 // closing quote up to the next delimiter is kept.
-QString UnquotedCell(QStringView content, QStringView after)
+template <typename C>
+QString UnquotedCell(TUnits<C> content, TUnits<C> after)
 {
-    QString cell;
+    std::basic_string<C> cell;
     cell.reserve(content.size() + after.size());
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const QChar c = content[i];
-        if (c == kQuote && i + 1 < content.size() && content[i + 1] == kQuote) {
-            cell += kQuote;
+    for (size_t i = 0; i < content.size(); ++i) {
+        const unsigned c = Unit(content[i]);
+        if (c == kQuote && i + 1 < content.size() && Unit(content[i + 1]) == kQuote) {
+            cell += C(kQuote);
             ++i;
         } else if (c == u'\r') {
-            cell += u'\n';
-            if (i + 1 < content.size() && content[i + 1] == u'\n')
+            cell += C(u'\n');
+            if (i + 1 < content.size() && Unit(content[i + 1]) == u'\n')
                 ++i;
         } else {
-            cell += c;
+            cell += content[i];
         }
     }
     cell += after;
-    return cell;
+    return TextOf(TUnits<C>(cell));
 }
 
 // Cuts a row into cells at every delimiter. One rule serves title rows and
@@ -72,37 +262,36 @@ QString UnquotedCell(QStringView content, QStringView after)
 // quotes removed; an unclosed quote runs to the end of the row. Cells that
 // are stretches of the row come as spans (start, length), others as texts
 // of their own.
-template <typename OnSpan, typename OnQuoted>
-void ScanCells(QStringView line, QChar delim, OnSpan &&onSpan, OnQuoted &&onQuoted)
+template <typename C, typename OnSpan, typename OnQuoted>
+void ScanCells(TUnits<C> line, const TDelimiter<C> &delim, OnSpan &&onSpan, OnQuoted &&onQuoted)
 {
-    const qsizetype size = line.size();
-    const QChar *data = line.data();
-    const bool spaceDelim = delim == u' ';
+    const qsizetype size = qsizetype(line.size());
+    const C *data = line.data();
     qsizetype pos = 0;
     for (;;) {
-        if (spaceDelim)
-            while (pos < size && data[pos] == u' ')
+        if (delim.Space)
+            while (pos < size && Unit(data[pos]) == u' ')
                 ++pos;
         if (pos >= size)
             return;
         qsizetype end = 0;
-        if (data[pos] == kQuote) {
+        if (Unit(data[pos]) == kQuote) {
             bool escaped = false;
             const qsizetype close = ClosingQuote(line, pos, escaped);
             if (close < 0) {  // unclosed: the rest of the row
                 onSpan(pos + 1, size - pos - 1);
                 return;
             }
-            end = line.indexOf(delim, close + 1);
+            end = delim.In(line, close + 1);
             if (end < 0)
                 end = size;
-            const QStringView content = line.sliced(pos + 1, close - pos - 1);
-            if (!escaped && end == close + 1 && !content.contains(u'\r'))
+            const TUnits<C> content = line.substr(size_t(pos + 1), size_t(close - pos - 1));
+            if (!escaped && end == close + 1 && content.find(C(u'\r')) == TUnits<C>::npos)
                 onSpan(pos + 1, close - pos - 1);
             else
-                onQuoted(UnquotedCell(content, line.sliced(close + 1, end - close - 1)));
+                onQuoted(UnquotedCell(content, line.substr(size_t(close + 1), size_t(end - close - 1))));
         } else {
-            end = line.indexOf(delim, pos);
+            end = delim.In(line, pos);
             if (end < 0)
                 end = size;
             onSpan(pos, end - pos);
@@ -110,38 +299,40 @@ void ScanCells(QStringView line, QChar delim, OnSpan &&onSpan, OnQuoted &&onQuot
         pos = end;
         if (pos >= size)
             return;
-        ++pos;  // the delimiter
+        pos += qsizetype(delim.Size);
     }
 }
 
 // The cells of a line as strings of their own.
-template <typename OnCell>
-void SplitCells(QStringView line, QChar delim, OnCell &&onCell)
+template <typename C, typename OnCell>
+void SplitCells(TUnits<C> line, const TDelimiter<C> &delim, OnCell &&onCell)
 {
     ScanCells(
-        line, delim, [&](qsizetype start, qsizetype length) { onCell(line.sliced(start, length).toString()); }, onCell);
+        line, delim,
+        [&](qsizetype start, qsizetype length) { onCell(TextOf(line.substr(size_t(start), size_t(length)))); }, onCell);
 }
 
 // The text without leading and trailing characters up to the blank (blanks
 // and control characters), except `keep`.
-QStringView TrimmedView(QStringView text, QChar keep)
+template <typename C>
+TUnits<C> TrimmedUnits(TUnits<C> text, unsigned keep)
 {
-    const auto trims = [keep](QChar c) { return c <= u' ' && c != keep; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
+    const auto trims = [keep](C c) { return Unit(c) <= u' ' && Unit(c) != keep; };
+    size_t begin = 0;
+    size_t end = text.size();
     while (begin < end && trims(text[begin]))
         ++begin;
     while (end > begin && trims(text[end - 1]))
         --end;
-    return text.sliced(begin, end - begin);
+    return text.substr(begin, end - begin);
 }
 
 QString TrimBlanks(const QString &text, QChar keep)
 {
-    const QStringView trimmed = TrimmedView(text, keep);
-    if (trimmed.size() == text.size())
+    const TUnits<char16_t> trimmed = TrimmedUnits(UnitsOf(text), keep.unicode());
+    if (trimmed.size() == size_t(text.size()))
         return text;  // shared, no copy
-    return trimmed.toString();
+    return TextOf(trimmed);
 }
 
 // The lines of a text (ended by CR LF, LF or CR; no empty line after a last
@@ -175,9 +366,10 @@ QStringList LineViewsOf(const QString &text)
     return lines;
 }
 
-bool IsBlank(QStringView text)
+template <typename C>
+bool IsBlank(TUnits<C> text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c <= u' '; });
+    return std::all_of(text.begin(), text.end(), [](C c) { return Unit(c) <= u' '; });
 }
 
 // Spreadsheet column letters: A..Z, then AA, AB...
@@ -425,14 +617,27 @@ void TInputBlock::AddDelimString(const QString &s, QChar Delim)
 
 void TInputBlock::AddDelimText(const QString &text, qsizetype begin, qsizetype end, QChar Delim)
 {
-    const QStringView row = QStringView(text).sliced(begin, end - begin);
+    AddDelimRow(text, begin, end, Delim);
+}
+
+void TInputBlock::AddDelimUtf8(const QByteArray &text, qsizetype begin, qsizetype end, QChar Delim)
+{
+    AddDelimRow(text, begin, end, Delim);
+}
+
+template <typename Text>
+void TInputBlock::AddDelimRow(const Text &text, qsizetype begin, qsizetype end, QChar Delim)
+{
+    const auto row = UnitsOf(text).substr(size_t(begin), size_t(end - begin));
+    using C = typename decltype(row)::value_type;
     if (IsBlank(row))
         return;
-    if (row.size() > std::numeric_limits<int>::max())
+    if (row.size() > size_t(std::numeric_limits<int>::max()))
         throw Exception(
             QStringLiteral("A row of more than %1 characters cannot be read.").arg(std::numeric_limits<int>::max()));
+    const TDelimiter<C> delim(Delim);
     if (ColTitles.isEmpty() && hasColTitles) {
-        SplitCells(row, Delim, [this](QString &&cell) { ColTitles.append(std::move(cell)); });
+        SplitCells(row, delim, [this](QString &&cell) { ColTitles.append(std::move(cell)); });
         ColCount = int(ColTitles.size());
         SetLineWidth(ColCount);
         return;
@@ -443,18 +648,21 @@ void TInputBlock::AddDelimText(const QString &text, qsizetype begin, qsizetype e
     m_rowSpans.clear();
     bool stretches = true;
     ScanCells(
-        row, Delim,
+        row, delim,
         [this](qsizetype start, qsizetype length) {
             m_rowSpans.push_back({int(start), int(length)});
         },
         [&stretches](QString &&) { stretches = false; });
     int cells = 0;
     if (stretches) {
-        AddRow(text, begin, m_rowSpans);
+        if constexpr (std::is_same_v<Text, QString>)
+            AddRow(text, begin, m_rowSpans);
+        else
+            AddUtf8Row(text, begin, m_rowSpans);
         cells = int(m_rowSpans.size());
     } else {
         std::vector<QString> cellTexts;
-        SplitCells(row, Delim, [&cellTexts](QString &&cell) { cellTexts.push_back(std::move(cell)); });
+        SplitCells(row, delim, [&cellTexts](QString &&cell) { cellTexts.push_back(std::move(cell)); });
         AddRow(cellTexts);
         cells = int(cellTexts.size());
     }
@@ -623,13 +831,20 @@ void TCustomASCIIReader::OpenFile()
     LoadText(true);
 }
 
-void TCustomASCIIReader::LoadText(bool withLines)
+bool TCustomASCIIReader::LoadText(bool withLines, QByteArray *utf8Bytes)
 {
     // The lines are views of the text: they go before the text they see.
     ASCIIFile.clear();
     m_text.clear();
+    if (utf8Bytes)
+        utf8Bytes->clear();
     TCustomReader::OpenFile();
+    fLineIndex = -1;
     try {
+        if (utf8Bytes && ReadUtf8TextBytes(Filename(), *utf8Bytes)) {
+            m_codePageUsed = 65001;
+            return true;
+        }
         const int codePage = CodePage > 0 ? CodePage : SystemAnsiCodePage();
         bool inCodePage = false;
         m_text = ReadTextFileByLines(Filename(), 0, codePage, &inCodePage);
@@ -645,7 +860,7 @@ void TCustomASCIIReader::LoadText(bool withLines)
         FileIsOpen = false;
         throw;
     }
-    fLineIndex = -1;
+    return false;
 }
 
 bool TCustomASCIIReader::ReadLine(QString &s)
@@ -680,9 +895,9 @@ QString TASCIIReader::TrimLine(const QString &line) const
 
 void TASCIIReader::OpenFile()
 {
-    LoadText(false);
+    m_utf8 = LoadText(false, WalkUtf8Bytes ? &m_bytes : nullptr);
     m_nextLine = m_lineBegin = m_lineEnd = 0;
-    m_crLineEnds = FileText().contains(u'\r');
+    m_crLineEnds = m_utf8 ? m_bytes.contains('\r') : FileText().contains(u'\r');
 }
 
 void TASCIIReader::FirstBlock()
@@ -695,36 +910,62 @@ void TASCIIReader::FirstBlock()
     }
 }
 
+template <typename Walk>
+auto TASCIIReader::WithText(Walk &&walk) const
+{
+    return m_utf8 ? walk(UnitsOf(m_bytes)) : walk(UnitsOf(FileText()));
+}
+
 bool TASCIIReader::ReadLine(QString &s)
 {
-    QStringView line;
+    TLine line;
     const bool read = NextLine(line);
-    s = line.toString();
+    s = LineText(line);
     return read;
+}
+
+QString TASCIIReader::LineText(TLine line) const
+{
+    return WithText(
+        [line](auto text) { return TextOf(text.substr(size_t(line.Begin), size_t(line.End - line.Begin))); });
+}
+
+bool TASCIIReader::IsTag(TLine line, bool closing) const
+{
+    return WithText([line, closing](auto text) {
+        const qsizetype size = line.End - line.Begin;
+        return size > 0 && Unit(text[size_t(line.Begin)]) == u'<' &&
+               (!closing || (size > 1 && Unit(text[size_t(line.Begin + 1)]) == u'/'));
+    });
 }
 
 bool TASCIIReader::NextRawLine(qsizetype &begin, qsizetype &end)
 {
-    const QStringView text(FileText());
-    if (m_nextLine >= text.size())
-        return false;
-    begin = m_nextLine;
-    if (m_crLineEnds) {
-        end = begin;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        m_nextLine = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
-    } else {
-        end = text.indexOf(u'\n', begin);
-        if (end < 0)
-            end = text.size();
-        m_nextLine = end + 1;
-    }
-    m_nextLine = std::min(m_nextLine, text.size());  // a last line without a line end
-    m_lineBegin = begin;
-    m_lineEnd = end;
-    ++fLineIndex;
-    return true;
+    return WithText([&](auto text) {
+        using C = typename decltype(text)::value_type;
+        const qsizetype size = qsizetype(text.size());
+        if (m_nextLine >= size)
+            return false;
+        begin = m_nextLine;
+        if (m_crLineEnds) {
+            end = begin;
+            while (end < size && Unit(text[size_t(end)]) != u'\n' && Unit(text[size_t(end)]) != u'\r')
+                ++end;
+            m_nextLine =
+                end +
+                (end + 1 < size && Unit(text[size_t(end)]) == u'\r' && Unit(text[size_t(end + 1)]) == u'\n' ? 2 : 1);
+        } else {
+            end = Found(text.find(C(u'\n'), size_t(begin)));
+            if (end < 0)
+                end = size;
+            m_nextLine = end + 1;
+        }
+        m_nextLine = std::min(m_nextLine, size);  // a last line without a line end
+        m_lineBegin = begin;
+        m_lineEnd = end;
+        ++fLineIndex;
+        return true;
+    });
 }
 
 void TASCIIReader::UnreadLine()
@@ -739,87 +980,191 @@ void TASCIIReader::ReportTagError(const QString &message, const QString &tagLine
                            message + tagLine + QStringLiteral("\r\n Looking for '") + name + u'\'', -1);
 }
 
-bool TASCIIReader::NextLine(QStringView &line)
+bool TASCIIReader::NextLine(TLine &line)
 {
-    const QChar keep = Delim == u' ' ? QChar() : Delim;
+    const unsigned keep = Delim == u' ' ? 0 : Delim.unicode();
     qsizetype begin = 0;
     qsizetype end = 0;
     while (NextRawLine(begin, end)) {
-        line = TrimmedView(QStringView(FileText()).sliced(begin, end - begin), keep);
-        if (!line.isEmpty())
+        const bool found = WithText([&](auto text) {
+            const auto trimmed = TrimmedUnits(text.substr(size_t(begin), size_t(end - begin)), keep);
+            line.Begin = trimmed.data() - text.data();
+            line.End = line.Begin + qsizetype(trimmed.size());
+            return !trimmed.empty();
+        });
+        if (found)
             return true;
     }
     line = {};
     return false;
 }
 
-std::pair<qsizetype, qsizetype> TASCIIReader::RowExtent(QStringView line)
+std::pair<qsizetype, qsizetype> TASCIIReader::RowExtent(TLine line)
 {
-    const QStringView text(FileText());
-    const qsizetype begin = line.data() - text.data();
-    qsizetype end = begin + line.size();
-    if (!line.contains(kQuote))
-        return {begin, end};
-    // The cells are walked as ScanCells cuts them; a quoted cell that does not
-    // close on its line takes the row on to the line where it closes.
-    const QChar keep = Delim == u' ' ? QChar() : Delim;
-    const bool spaceDelim = Delim == u' ';
-    qsizetype pos = begin;
-    for (;;) {
-        if (spaceDelim)
-            while (pos < end && text[pos] == u' ')
-                ++pos;
-        if (pos >= end)
-            break;
-        if (text[pos] == kQuote) {
-            bool escaped = false;
-            const qsizetype close = ClosingQuote(text, pos, escaped);
-            if (close < 0) {
-                ErrorObj().ReportError(
-                    esWarning, QStringLiteral("ASCII Reader warning:"),
-                    Format(QStringLiteral("Line %d of \"%s\": a quoted cell is not closed before the end of the file; "
-                                          "the rest of the line is read as that cell."),
-                           {fLineIndex + 1, Filename()}),
-                    -1);
+    return WithText([&](auto text) -> std::pair<qsizetype, qsizetype> {
+        using C = typename decltype(text)::value_type;
+        const qsizetype begin = line.Begin;
+        qsizetype end = line.End;
+        if (text.substr(size_t(begin), size_t(end - begin)).find(C(kQuote)) == TUnits<C>::npos)
+            return {begin, end};
+        // The cells are walked as ScanCells cuts them; a quoted cell that does
+        // not close on its line takes the row on to the line where it closes.
+        const TDelimiter<C> delim(Delim);
+        const unsigned keep = delim.Space ? 0 : delim.Char;
+        qsizetype pos = begin;
+        for (;;) {
+            if (delim.Space)
+                while (pos < end && Unit(text[size_t(pos)]) == u' ')
+                    ++pos;
+            if (pos >= end)
                 break;
-            }
-            if (close >= end) {
-                qsizetype lineBegin = m_lineBegin;
-                qsizetype lineEnd = m_lineEnd;
-                while (lineEnd <= close && NextRawLine(lineBegin, lineEnd)) {
+            if (Unit(text[size_t(pos)]) == kQuote) {
+                bool escaped = false;
+                const qsizetype close = ClosingQuote(text, pos, escaped);
+                if (close < 0) {
+                    ErrorObj().ReportError(
+                        esWarning, QStringLiteral("ASCII Reader warning:"),
+                        Format(QStringLiteral("Line %d of \"%s\": a quoted cell is not closed before the end of the "
+                                              "file; the rest of the line is read as that cell."),
+                               {fLineIndex + 1, Filename()}),
+                        -1);
+                    break;
                 }
-                const QStringView last = TrimmedView(text.sliced(lineBegin, lineEnd - lineBegin), keep);
-                end = last.data() + last.size() - text.data();
+                if (close >= end) {
+                    qsizetype lineBegin = m_lineBegin;
+                    qsizetype lineEnd = m_lineEnd;
+                    while (lineEnd <= close && NextRawLine(lineBegin, lineEnd)) {
+                    }
+                    const auto last = TrimmedUnits(text.substr(size_t(lineBegin), size_t(lineEnd - lineBegin)), keep);
+                    end = last.data() + last.size() - text.data();
+                }
+                pos = close + 1;
             }
-            pos = close + 1;
+            const qsizetype next = delim.In(text.substr(0, size_t(end)), pos);
+            if (next < 0)
+                break;
+            pos = next + qsizetype(delim.Size);
         }
-        const qsizetype delim = text.sliced(pos, end - pos).indexOf(Delim);
-        if (delim < 0)
-            break;
-        pos += delim + 1;
-    }
-    return {begin, end};
+        return {begin, end};
+    });
 }
 
-void TASCIIReader::AddRowTo(TInputBlock &block, QStringView line)
+void TASCIIReader::AddRowTo(TInputBlock &block, TLine line)
 {
     const auto [begin, end] = RowExtent(line);
-    block.AddDelimText(FileText(), begin, end, Delim);
+    if (m_utf8)
+        block.AddDelimUtf8(m_bytes, begin, end, Delim);
+    else
+        block.AddDelimText(FileText(), begin, end, Delim);
+}
+
+void TASCIIReader::ReadPlainRows(TInputBlock &block)
+{
+    const char16_t unit = Delim.unicode();
+    if (!m_utf8 || unit == 0 || unit >= 0x80 || unit == u' ' || unit == kQuote || unit == u'\n' || unit == u'\r' ||
+        (block.ColTitles.isEmpty() && block.hasColTitles))
+        return;
+    const char delim = char(unit);
+    const auto trims = [delim](char c) { return uchar(c) <= ' ' && c != delim; };
+    const char *const data = m_bytes.constData();
+    const char *const end = data + m_bytes.size();
+    TStopFinder stops(end, delim);
+    // The row's spans go to scratch room grown by hand: a cell costs a store.
+    if (m_plainSpans.size() < 64)
+        m_plainSpans.resize(64);
+    TInputBlock::TSpan *spans = m_plainSpans.data();
+    TInputBlock::TSpan *out = spans;
+    const auto addSpan = [&](const char *line, const char *from, const char *to) {
+        if (out == spans + m_plainSpans.size()) {
+            const size_t used = m_plainSpans.size();
+            m_plainSpans.resize(used * 2);
+            spans = m_plainSpans.data();
+            out = spans + used;
+        }
+        *out++ = {int(from - line), int(to - from)};
+    };
+    for (const char *line = data + m_nextLine; line < end;) {
+        if (uchar(*line) <= ' ' || *line == '<')
+            return;
+        out = spans;
+        const char *cell = line;
+        const char *at = line;
+        const char *lineEnd = nullptr;
+        bool quotedLast = false;
+        for (;;) {
+            at = stops.Next(at);
+            if (at == end) {
+                lineEnd = at;
+                break;
+            }
+            if (*at == delim) {
+                addSpan(line, cell, at);
+                cell = ++at;
+                continue;
+            }
+            if (*at == '"') {
+                if (at != cell) {  // a quote inside a cell is one of its characters
+                    ++at;
+                    continue;
+                }
+                const char *close = at + 1;
+                while (close < end && *close != '"' && *close != '\n' && *close != '\r')
+                    ++close;
+                if (close == end || *close != '"')
+                    return;  // closes on a later line, or never
+                const char *after = close + 1;
+                addSpan(line, at + 1, close);
+                if (after < end && *after == delim) {
+                    cell = at = after + 1;
+                    continue;
+                }
+                if (after < end && *after != '\n' && *after != '\r')
+                    return;  // text after the closing quote, or a doubled quote
+                lineEnd = after;
+                quotedLast = true;
+                break;
+            }
+            lineEnd = at;  // LF or CR
+            break;
+        }
+        if (!quotedLast) {
+            if (trims(lineEnd[-1]))
+                return;
+            if (cell < lineEnd)  // a delimiter at the very end adds no cell
+                addSpan(line, cell, lineEnd);
+        }
+        const std::span<const TInputBlock::TSpan> cells(spans, size_t(out - spans));
+        block.AddUtf8Row(m_bytes, line - data, cells);
+        if (block.ColTitles.isEmpty())
+            block.ColCount = std::max(block.ColCount, int(cells.size()));
+        const char *next = lineEnd;
+        if (next < end)
+            next += *next == '\r' && next + 1 < end && next[1] == '\n' ? 2 : 1;
+        m_lineBegin = line - data;
+        m_lineEnd = lineEnd - data;
+        m_nextLine = next - data;
+        ++fLineIndex;
+        line = next;
+    }
 }
 
 bool TASCIIReader::ReadToBlockEnd(TInputBlock *block, QString &tagLine, bool keepOpeningTag)
 {
-    QStringView line;
-    while (NextLine(line)) {
-        if (!IsTagLine(line)) {
+    TLine line;
+    for (;;) {
+        if (block)
+            ReadPlainRows(*block);
+        if (!NextLine(line))
+            break;
+        if (!IsTag(line)) {
             if (block)
                 AddRowTo(*block, line);
             else
                 RowExtent(line);
             continue;
         }
-        tagLine = line.toString();
-        if (keepOpeningTag && !IsClosingTag(line)) {
+        tagLine = LineText(line);
+        if (keepOpeningTag && !IsTag(line, true)) {
             UnreadLine();
             return true;
         }
@@ -845,19 +1190,19 @@ void TASCIIReader::ReadBlockBody(TInputBlock *block, const QString &name)
 
 bool TASCIIReader::NextBlock()
 {
-    QStringView line;
+    TLine line;
     for (;;) {
         if (!TCustomReader::NextBlock())
             return false;
         if (!NextLine(line))
             return false;
         TInputBlock &block = Block();
-        if (IsTagLine(line) && !AvailableBlocks.isEmpty()) {
-            if (IsClosingTag(line)) {  // a closing tag with no block open
-                ReportTagError(QStringLiteral(" unmatched closing tag: "), line.toString(), QString());
+        if (IsTag(line) && !AvailableBlocks.isEmpty()) {
+            if (IsTag(line, true)) {  // a closing tag with no block open
+                ReportTagError(QStringLiteral(" unmatched closing tag: "), LineText(line), QString());
                 continue;
             }
-            block.Name = OpeningTagName(line);
+            block.Name = OpeningTagName(LineText(line));
             block.Title = ExpectedTitle(block.Name);
             ShowReading(block);
             if (block.Title.isEmpty()) {  // not asked for: passed over
@@ -869,18 +1214,28 @@ bool TASCIIReader::NextBlock()
         }
         block.Title = block.Name = QStringLiteral("untitled");
         ShowReading(block);
-        if (IsTagLine(line)) {
-            ReportTagError(QStringLiteral(" unmatched closing tag: "), line.toString(), QString());
+        if (IsTag(line)) {
+            ReportTagError(QStringLiteral(" unmatched closing tag: "), LineText(line), QString());
             return true;
         }
         // A plain delimited file is one block of all its lines: room for them
         // up front saves growing the rows step by step. Every cell after a
         // row's first stands after a delimiter, so the text left bounds the
         // cells: a wide first line never reserves its width for every line.
-        const QStringView rest = QStringView(FileText()).sliced(m_nextLine);
-        const qsizetype rows = std::min<qsizetype>(rest.count(u'\n') + 2, std::numeric_limits<int>::max());
-        const qsizetype cellsPerRow =
-            std::min<qsizetype>(line.count(Delim) + 1, (rest.size() + line.size()) / rows + 1);
+        // Bytes as they stand may end their lines at CR alone.
+        const auto [rows, cellsPerRow] = WithText([&](auto text) {
+            using C = typename decltype(text)::value_type;
+            const auto rest = text.substr(size_t(m_nextLine));
+            qsizetype lineEnds = CountOf(rest, C(u'\n'));
+            if (lineEnds == 0 && m_crLineEnds)
+                lineEnds = CountOf(rest, C(u'\r'));
+            const qsizetype lineSize = line.End - line.Begin;
+            const qsizetype rowCount = std::min<qsizetype>(lineEnds + 2, std::numeric_limits<int>::max());
+            const qsizetype cells =
+                std::min<qsizetype>(TDelimiter<C>(Delim).CountIn(text.substr(size_t(line.Begin), size_t(lineSize))) + 1,
+                                    (qsizetype(rest.size()) + lineSize) / rowCount + 1);
+            return std::pair<qsizetype, qsizetype>(rowCount, cells);
+        });
         block.ReserveRows(int(rows), int(cellsPerRow));
         AddRowTo(block, line);
         ReadBlockBody(&block, QString());
@@ -890,12 +1245,12 @@ bool TASCIIReader::NextBlock()
 
 bool TASCIIReader::NextOpeningTag(QString &name)
 {
-    QStringView line;
+    TLine line;
     while (NextLine(line)) {
-        if (!IsTagLine(line))
+        if (!IsTag(line))
             RowExtent(line);  // a row outside blocks, passed over whole
-        else if (!IsClosingTag(line)) {
-            name = OpeningTagName(line);
+        else if (!IsTag(line, true)) {
+            name = OpeningTagName(LineText(line));
             return true;
         }
     }

@@ -52,6 +52,9 @@ public:
     // when a quoted cell holds line breaks. The row keeps `text` shared, not
     // copied: a file read whole costs one string, however many rows it has.
     void AddDelimText(const QString &text, qsizetype begin, qsizetype end, QChar Delim);
+    // The same for a text kept as its UTF-8 bytes, [begin, end) in bytes: the
+    // row's cells stay spans of those bytes.
+    void AddDelimUtf8(const QByteArray &text, qsizetype begin, qsizetype end, QChar Delim);
     // The rows of a spreadsheet block (the first becomes the titles while
     // there are none).
     void AddVarArray(const TXlArray &v);
@@ -104,6 +107,9 @@ protected:
     void AddRow(const std::vector<QString> &cells);
 
 private:
+    template <typename Text>
+    void AddDelimRow(const Text &text, qsizetype begin, qsizetype end, QChar Delim);
+
     // A row names its text by index into m_texts, or into m_utf8Texts when
     // the index holds kUtf8Text: the rows of one file share one entry, and a
     // row costs no string of its own.
@@ -205,8 +211,9 @@ protected:
     // its own line ends).
     const QString &FileText() const { return m_text; }
     // Opens the file and reads its text, and its lines into ASCIIFile when
-    // asked to.
-    void LoadText(bool withLines);
+    // asked to. Given `utf8Bytes`, a file in UTF-8 is kept there as its bytes,
+    // line ends as they stand, and FileText() stays empty: true then.
+    bool LoadText(bool withLines, QByteArray *utf8Bytes = nullptr);
 
     int fLineIndex = -1;
     // The lines of the file: views of FileText, valid while the file is open.
@@ -233,25 +240,48 @@ public:
     QChar Delim = u'\t';
 
 protected:
+    // A file in UTF-8 (most are) is walked as its bytes, cut in one pass and
+    // decoded a cell at a time when asked for; off, it is decoded whole first
+    // as a file in any other encoding is. Both give the same blocks.
+    bool WalkUtf8Bytes = true;
+
     // Keeps a delimiter at either end of the line: it stands for an empty
     // first or last cell, and dropping it would shift the row's columns.
     QString TrimLine(const QString &line) const override;
 
 private:
-    // The next line, blank or not, as [begin, end) of the file's text
+    // A line as [Begin, End) of the text walked, in its units.
+    struct TLine {
+        qsizetype Begin = 0;
+        qsizetype End = 0;
+    };
+    // Calls `walk` with the text walked: the file's UTF-8 bytes or its
+    // decoded text, as a string view of its units.
+    template <typename Walk>
+    auto WithText(Walk &&walk) const;
+    // The next line, blank or not, as [begin, end) of the text walked
     // (fLineIndex counts it); false at the end of the file.
     bool NextRawLine(qsizetype &begin, qsizetype &end);
     // Goes back before the line last read, to read it again.
     void UnreadLine();
-    // The next non-blank line, trimmed as TrimLine trims it, as a view of the
-    // file's text; false at the end of the file.
-    bool NextLine(QStringView &line);
+    // The next non-blank line, trimmed as TrimLine trims it; false at the end
+    // of the file.
+    bool NextLine(TLine &line);
+    QString LineText(TLine line) const;
+    // The line begins with "<" (a tag), or with "</" when `closing`.
+    bool IsTag(TLine line, bool closing = false) const;
     // The row that begins with `line` (just read): up to the end of that line,
     // or of a later line when a quoted cell holds line breaks; fLineIndex is
     // left on the row's last line. A quote left open to the end of the file
     // is reported, and the rest of its line read as the cell.
-    std::pair<qsizetype, qsizetype> RowExtent(QStringView line);
-    void AddRowTo(TInputBlock &block, QStringView line);
+    std::pair<qsizetype, qsizetype> RowExtent(TLine line);
+    void AddRowTo(TInputBlock &block, TLine line);
+    // Adds the data rows from the next line on, cut straight from the UTF-8
+    // bytes, while they are plain: their first byte is no blank and no tag,
+    // nothing at their end is trimmed, and every quoted cell closes on its
+    // line just before a delimiter or the line end, without a doubled quote.
+    // Stops before the first line that is not, which is read the general way.
+    void ReadPlainRows(TInputBlock &block);
     // Reads the rows of the open block into block (nullptr: passes over them)
     // up to the tag line that ends it, given in tagLine (empty at the end of
     // the file). An opening tag ends the block only when keepOpeningTag is
@@ -263,10 +293,13 @@ private:
     bool NextOpeningTag(QString &name);
     void ReportTagError(const QString &message, const QString &tagLine, const QString &name);
 
-    qsizetype m_nextLine = 0;   // where the next line begins
-    qsizetype m_lineBegin = 0;  // the line last read
+    QByteArray m_bytes;  // a file in UTF-8, walked in place of FileText()
+    bool m_utf8 = false;
+    std::vector<TInputBlock::TSpan> m_plainSpans;  // scratch of the plain row being cut
+    qsizetype m_nextLine = 0;                      // where the next line begins
+    qsizetype m_lineBegin = 0;                     // the line last read
     qsizetype m_lineEnd = 0;
-    bool m_crLineEnds = false;  // a UTF-16 file's own line ends are kept
+    bool m_crLineEnds = false;  // lines may end at CR (bytes as they stand, or UTF-16 text)
 };
 
 // A dBASE table as one block "Data".

@@ -75,6 +75,33 @@ bool IsAscii(QByteArrayView bytes)
     return true;
 }
 
+// Valid UTF-8 is ASCII between stretches of bytes with the high bit set, and
+// each such stretch holds whole characters: the ASCII is passed over sixteen
+// bytes at a time, and only the stretches are checked character by character.
+bool IsValidUtf8Text(QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        for (; i + 16 <= size; i += 16) {
+            quint64 words[2];
+            std::memcpy(words, data + i, 16);
+            if ((words[0] | words[1]) & 0x8080808080808080ULL)
+                break;
+        }
+        while (i < size && uchar(data[i]) < 0x80)
+            ++i;
+        qsizetype stretch = i;
+        while (stretch < size && uchar(data[stretch]) >= 0x80)
+            ++stretch;
+        if (!IsValidUtf8(bytes.sliced(i, stretch - i)))
+            return false;
+        i = stretch;
+    }
+    return true;
+}
+
 // Hands the text bytes of the file to onPiece in pieces of whole lines, each
 // line ended by LF, 64 KB or a line at a time. A line end is never part of a
 // UTF-8 sequence, so each piece can be checked and decoded on its own.
@@ -309,6 +336,38 @@ QString ReadTextFileByLines(const QString &path, qint64 limit, int codePage, boo
     }
     text.truncate(length);
     return text;
+}
+
+bool ReadUtf8TextBytes(const QString &path, QByteArray &bytes, qint64 limit)
+{
+    bytes.clear();
+    const TWholeTextFile opened(path, limit);
+    const TReadFile &file = opened.File;
+    if (file.Utf16())
+        return false;
+    bytes.resize(qsizetype(std::max<qint64>(file.Size() - file.TextBegin(), 0)));
+    // Read a piece at a time, each piece checked while it is still in the
+    // processor's cache. A stretch of non-ASCII bytes at a piece's end may go
+    // on in the next piece: it is checked with that one.
+    constexpr qsizetype pieceSize = qsizetype(1) << 20;
+    qsizetype length = 0;
+    qsizetype checked = 0;
+    for (bool atEnd = false; !atEnd;) {
+        const size_t want = size_t(std::min(pieceSize, bytes.size() - length));
+        const size_t got = want == 0 ? 0 : file.ReadAt(bytes.data() + length, want, file.TextBegin() + qint64(length));
+        length += qsizetype(got);
+        atEnd = got == 0;  // all read, or the file is shorter than it was: its end is here
+        qsizetype upTo = length;
+        while (!atEnd && upTo > checked && uchar(bytes.at(upTo - 1)) >= 0x80)
+            --upTo;
+        if (!IsValidUtf8Text(QByteArrayView(bytes).sliced(checked, upTo - checked))) {
+            bytes.clear();
+            return false;
+        }
+        checked = upTo;
+    }
+    bytes.truncate(length);
+    return true;
 }
 
 QByteArray ReadTextFileByLinesUtf8(const QString &path, qint64 limit)

@@ -127,3 +127,11 @@ QString ReadTextFileByLines(const QString &path, qint64 limit = 0, int codePage 
 // ReadTextFileByLines decodes them and given in UTF-8, so a character reads
 // back the same whatever the file's encoding was.
 QByteArray ReadTextFileByLinesUtf8(const QString &path, qint64 limit = 0);
+
+// The bytes of an outside text file in UTF-8 (with a mark or, valid as
+// UTF-8, without; an ASCII file is), after its mark and as they stand: line
+// ends are not changed. Read at once, the text is walked in place rather than
+// decoded first. False, with `bytes` empty, for a file in another encoding or
+// marked as UTF-8 and not valid as such, which ReadTextFileByLines decodes.
+// Raises ELineTooLong as ReadTextFileByLines does.
+bool ReadUtf8TextBytes(const QString &path, QByteArray &bytes, qint64 limit = 0);

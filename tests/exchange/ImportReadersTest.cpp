@@ -14,11 +14,15 @@
 #include "support/TestPaths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
 
 namespace {
 
@@ -596,6 +600,168 @@ TEST_F(AsciiReaderTest, AnEmptyFirstCellOfATabRowKeepsItsColumn)
 {
     EXPECT_EQ(readAll("\tDepth\tValue\nA\t1\t2\n\t3\t4\n", false),
               QStringList{"untitled|untitled|,Depth,Value|A,1,2;,3,4"});
+}
+
+// The reader with every file decoded whole before it is cut, as a file in an
+// 8-bit code page is: the way every file was read before UTF-8 was walked as
+// its bytes, kept as the reference those bytes must read the same as.
+class TDecodingReader : public TASCIIReader {
+public:
+    TDecodingReader() { WalkUtf8Bytes = false; }
+};
+
+// What a reading gave: each block (names, sizes, titles and every cell of
+// every row) and each message reported, without its heading (that carries
+// the time).
+std::vector<std::string> ReadingOf(TASCIIReader &reader, const QString &path, QChar delim, int codePage,
+                                   bool hasColTitles, bool listBlocks, const QString &logPath)
+{
+    const qint64 logBefore = QFileInfo(logPath).size();
+    reader.Delim = delim;
+    reader.CodePage = codePage;
+    reader.SetFilename(path);
+    reader.Block().hasColTitles = hasColTitles;
+    if (listBlocks) {
+        reader.GetAvailableBlocks();
+        reader.ExpectedBlocks = {QStringLiteral("a=A"), QStringLiteral("b=B")};
+    }
+    std::vector<std::string> reading;
+    while (reader.NextBlock()) {
+        const TInputBlock &block = reader.Block();
+        reading.push_back(QStringLiteral("block %1|%2 cols %3 width %4 rows %5 titles [%6]")
+                              .arg(block.Title, block.Name)
+                              .arg(block.ColCount)
+                              .arg(block.LineWidth())
+                              .arg(block.LineCount())
+                              .arg(block.ColTitles.join(u'|'))
+                              .toStdString());
+        for (int r = 0; r < block.LineCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c <= block.LineWidth(); ++c)
+                cells << block.Cell(r, c);
+            reading.push_back("  [" + cells.join(u'|').toStdString() + "]");
+        }
+    }
+    reader.CloseFile();
+    QFile log(logPath);
+    if (log.open(QIODevice::ReadOnly)) {
+        log.seek(logBefore);
+        for (const QString &line : QString::fromUtf8(log.readAll()).split(u'\n'))
+            if (!line.contains(QStringLiteral("Reader error: ")) && !line.contains(QStringLiteral("Reader warning: ")))
+                reading.push_back("  message: " + line.toStdString());
+    }
+    return reading;
+}
+
+// Random delimited text: ragged rows of plain, empty and quoted cells, quoted
+// cells holding delimiters, doubled quotes and line breaks, blanks around
+// cells and lines, blank lines, tag lines, text after a closing quote and
+// quotes left open, every kind of line end, non-ASCII characters, and in
+// UTF-8 with a mark or without, in UTF-16, or in an 8-bit code page. A file
+// in UTF-8 is walked as its bytes, any other decoded whole: every file reads
+// as it reads decoded whole.
+RC_GTEST_FIXTURE_PROP(AsciiReaderTest, EveryFileReadsAsItReadsDecodedWhole, ())
+{
+    // Every choice is drawn at full size from the first case on: the texts
+    // stay small anyway, and ranges scaled down to the early cases' sizes
+    // would leave most of them a line or two of the first choices.
+    const auto draw = [](auto gen) { return *rc::gen::resize(rc::kNominalSize, std::move(gen)); };
+    const auto inRange = [&draw](int low, int high) { return draw(rc::gen::inRange(low, high)); };
+    static const char *const delimiters[] = {",", ";", "\t", " ", "\xC2\xA6"};
+    const int delimiter = inRange(0, 5);
+    const QByteArray delim = delimiters[delimiter];
+    enum { Utf8, Utf8Marked, Utf16LE, Utf16BE, EightBit };
+    const int encoding =
+        draw(rc::gen::weightedElement<int>({{6, Utf8}, {2, Utf8Marked}, {1, Utf16LE}, {1, Utf16BE}, {2, EightBit}}));
+    const auto pick = [&draw](std::initializer_list<const char *> choices) {
+        return QByteArray(draw(rc::gen::elementOf(std::vector<const char *>(choices))));
+    };
+    const auto lineEnd = [&] { return pick({"\r\n", "\n", "\r"}); };
+    // Half the files are mostly plain rows, the ones cut straight from bytes.
+    const bool mostlyPlain = *rc::gen::arbitrary<bool>();
+    // A run of characters, now and then one that cuts or quotes.
+    const auto run = [&](bool inQuotes) {
+        QByteArray text;
+        const int length = inRange(0, 7);
+        for (int i = 0; i < length; ++i) {
+            const int kind = inRange(0, mostlyPlain && !inQuotes ? 17 : 24);
+            if (kind < 14)
+                text += pick({"a", "Z", "7", "1.25", "-", "SAND", "x y"});
+            else if (kind < 17)
+                text += encoding == EightBit ? pick({"\xC0", "\xE9\xF2", "\xFF", "\xA6"})
+                                             : pick({"\xC3\xA9", "\xCE\xA9", "\xE6\xBC\xA2", "\xF0\x9F\x98\x80"});
+            else if (kind < 19)
+                text += pick({" ", "\t", "  "});
+            else if (kind < 21)
+                text += inQuotes ? pick({"\"\"", ",", ";", "\t", "<", "\xC2\xA6"}) : pick({",", ";", "<"});
+            else if (kind < 22)
+                text += inQuotes ? lineEnd() : QByteArray("\"");
+            else
+                text += delim;
+        }
+        return text;
+    };
+    const auto cell = [&] {
+        switch (inRange(0, 10)) {
+        case 0:
+            return QByteArray();
+        case 1:
+        case 2:
+            return '"' + run(true) + '"';
+        case 3:  // text after the closing quote, or blanks around the quotes
+            return pick({"", " "}) + '"' + run(true) + '"' + run(false);
+        default:
+            return run(false);
+        }
+    };
+    QByteArray file;
+    const int lines = inRange(0, 16);
+    for (int line = 0; line < lines; ++line) {
+        const int kind = inRange(0, 16);
+        if (kind == 0) {
+            file += pick({"", " ", "\t", " \t "}) + lineEnd();
+            continue;
+        }
+        if (kind == 1) {
+            file += pick({"<A>", "</A>", "<B>", "</B>", " <A> "}) + lineEnd();
+            continue;
+        }
+        if (kind == 2)
+            file += pick({" ", "\t"});
+        const int cells = inRange(1, 7);
+        for (int c = 0; c < cells; ++c) {
+            if (c > 0)
+                file += delim == " " ? pick({" ", "   "}) : delim;
+            file += cell();
+        }
+        if (kind == 3)
+            file += delim;
+        if (kind == 4)
+            file += pick({" ", "\t"});
+        if (line + 1 < lines || *rc::gen::arbitrary<bool>())
+            file += lineEnd();
+    }
+    if (inRange(0, 4) == 0)  // a quote left open to the end of the file
+        file += '"' + pick({"open", "x, y", "1\t2"});
+    if (encoding == Utf8Marked)
+        file.prepend("\xEF\xBB\xBF");
+    else if (encoding == Utf16LE || encoding == Utf16BE)
+        file = EncodeText(QString::fromUtf8(file), encoding == Utf16LE ? TextEncoding::Utf16LE : TextEncoding::Utf16BE,
+                          true);
+    RC_TAG(encoding, delimiter);
+
+    const QString path = write(file, QStringLiteral("generated.txt"));
+    const QString logPath = dir.filePath(QStringLiteral("ImportError.log"));
+    const int codePage = encoding == EightBit ? 1251 : 0;
+    const bool hasColTitles = draw(rc::gen::weightedElement<bool>({{3, true}, {1, false}}));
+    const bool listBlocks = draw(rc::gen::weightedElement<bool>({{3, false}, {1, true}}));
+    const QChar delimChar = QString::fromUtf8(delim).at(0);
+    TDecodingReader decoding;
+    const std::vector<std::string> expected =
+        ReadingOf(decoding, path, delimChar, codePage, hasColTitles, listBlocks, logPath);
+    const std::vector<std::string> read =
+        ReadingOf(reader, path, delimChar, codePage, hasColTitles, listBlocks, logPath);
+    RC_ASSERT(read == expected);
 }
 
 TEST_F(AsciiReaderTest, AMissingFileIsReportedAndAbortsSilently)

@@ -164,6 +164,42 @@ TEST_F(LineReaderTest, TheTextOfAFileIsDecodedAsEveryTextFileIs)
     }
 }
 
+// A file in UTF-8 is kept byte for byte after its mark, line ends and all; a
+// file in any other encoding, or marked as UTF-8 and not valid as such, is
+// left to be decoded. The file is read in pieces of 1 MiB: a character or a
+// fault on either side of a piece's end counts as anywhere else.
+TEST_F(LineReaderTest, TheBytesOfAFileInUtf8AreKeptAsTheyStand)
+{
+    const QByteArray ascii(1 << 20, 'x');
+    const QByteArray text = "Temp\xC3\xA9rature,\xCE\xA9\r\n1,\xF0\x9F\x98\x80\r3\n\n4";
+    const struct {
+        const char *what;
+        QByteArray file;
+        bool kept;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", text, true, text},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + text, true, text},
+        {"empty", "", true, ""},
+        {"a character across a piece's end", ascii.left(ascii.size() - 1) + "\xC3\xA9\n", true,
+         ascii.left(ascii.size() - 1) + "\xC3\xA9\n"},
+        {"four bytes across a piece's end", ascii.left(ascii.size() - 2) + "\xF0\x9F\x98\x80", true,
+         ascii.left(ascii.size() - 2) + "\xF0\x9F\x98\x80"},
+        {"a fault past the first piece", ascii + "ok\xE9\n", false, ""},
+        {"a character cut at the end", ascii.left(ascii.size() - 1) + "\xC3", false, ""},
+        {"a fault across a piece's end", ascii.left(ascii.size() - 1) + "\xC3\xC3", false, ""},
+        {"marked, not valid", "\xEF\xBB\xBFTemp\xE9rature", false, ""},
+        {"UTF-16", EncodeText(QString::fromUtf8(text), TextEncoding::Utf16LE, true), false, ""},
+        {"Windows-1252", EncodeWindows1252(QStringLiteral("Temp\u00e9rature\r\n")), false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = "left from before";
+        EXPECT_EQ(ReadUtf8TextBytes(write(c.file), bytes), c.kept);
+        EXPECT_TRUE(bytes == c.bytes) << bytes.size() << " bytes";
+    }
+}
+
 TEST_F(LineReaderTest, TheTextOfAFileWithAnOverlongLineIsRefused)
 {
     const TLineByteLimitScope limit(16);
