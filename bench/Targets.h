@@ -7,6 +7,8 @@
 // A reference measured by an earlier benchmark of the same run is kept here
 // under a name (Google Benchmark runs them in the order they are listed).
 
+#include "BenchTargetCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,18 +36,23 @@ inline void KeepFigure(const std::string &name, double value)
 
 // Reports ours / the kept reference as the counter `ratio` and the target
 // as `target` (a ratio of at most target meets it), and prints one line that
-// says so. Without a kept reference nothing is reported.
+// says so. Without a kept reference nothing is reported. Under
+// QUENDAL_BENCH_SLOWER both the counter and the line carry the slowed ratio.
 inline void ReportRatio(benchmark::State &state, const std::string &what, double ours, const std::string &reference,
                         double target, const char *counter = "ratio")
 {
     const auto kept = KeptFigures().find(reference);
     if (kept == KeptFigures().end() || !(kept->second > 0))
         return;
-    const double ratio = ours / kept->second;
+    const double slower = BenchSlowerFactor();
+    const double ratio = ours * slower / kept->second;
     state.counters[counter] = ratio;
     state.counters[std::string(counter) + " target"] = target;
-    std::printf("%s: %.3fx %s (target at most %.2fx: %s)\n", what.c_str(), ratio, reference.c_str(), target,
-                ratio <= target ? "met" : "NOT met");
+    char slowed[64] = "";
+    if (slower != 1.0)
+        std::snprintf(slowed, sizeof slowed, " (ours made %gx slower)", slower);
+    std::printf("%s: %.3fx %s%s (target at most %.2fx: %s)\n", what.c_str(), ratio, reference.c_str(), slowed, target,
+                RatioMeetsTarget(ours / kept->second, target, slower) ? "met" : "NOT met");
     std::fflush(stdout);
 }
 
