@@ -113,7 +113,7 @@ void LoadLibrariesOnly()
     benchmark::DoNotOptimize(keywords.Count() + patterns.Count());
 }
 
-constexpr double kOpenTarget = 4.0;
+constexpr double kOpenTarget = 3.6;
 
 void OpenAgainstLoadingLibraries(benchmark::State &state)
 {

@@ -37,7 +37,8 @@ inline void KeepFigure(const std::string &name, double value)
 // Reports ours / the kept reference as the counter `ratio` and the target
 // as `target` (a ratio of at most target meets it), and prints one line that
 // says so. Without a kept reference nothing is reported. Under
-// QUENDAL_BENCH_SLOWER both the counter and the line carry the slowed ratio.
+// QUENDAL_BENCH_SLOWER both the counter and the line carry the ratio with our
+// side multiplied by its factor.
 inline void ReportRatio(benchmark::State &state, const std::string &what, double ours, const std::string &reference,
                         double target, const char *counter = "ratio")
 {
@@ -50,7 +51,7 @@ inline void ReportRatio(benchmark::State &state, const std::string &what, double
     state.counters[std::string(counter) + " target"] = target;
     char slowed[64] = "";
     if (slower != 1.0)
-        std::snprintf(slowed, sizeof slowed, " (ours made %gx slower)", slower);
+        std::snprintf(slowed, sizeof slowed, " (ours multiplied by %g)", slower);
     std::printf("%s: %.3fx %s%s (target at most %.2fx: %s)\n", what.c_str(), ratio, reference.c_str(), slowed, target,
                 RatioMeetsTarget(ours / kept->second, target, slower) ? "met" : "NOT met");
     std::fflush(stdout);
@@ -179,8 +180,9 @@ inline void MeasureAgainstFloor(benchmark::State &state, const TFloorTarget &tar
     state.counters["ours_ms"] = MedianOf(oursSeconds) * 1000;
     state.counters["floor_ms"] = MedianOf(floorSeconds) * 1000;
     if (!ratios.empty()) {
-        state.counters["ratio_lowest"] = *std::min_element(ratios.begin(), ratios.end());
-        state.counters["ratio_highest"] = *std::max_element(ratios.begin(), ratios.end());
+        // Taken as the ratio is, under QUENDAL_BENCH_SLOWER too.
+        state.counters["ratio_lowest"] = *std::min_element(ratios.begin(), ratios.end()) * BenchSlowerFactor();
+        state.counters["ratio_highest"] = *std::max_element(ratios.begin(), ratios.end()) * BenchSlowerFactor();
     }
     KeepFigure(target.Floor, 1.0);
     ReportRatio(state, std::string(target.What) + " (median of pairs)", MedianOf(ratios), target.Floor, target.Target);
