@@ -23,6 +23,10 @@
 
 #include <malloc.h>
 
+// Read as the program starts: a factor that is none stops it before any
+// benchmark has run, not at its first target.
+inline const double BenchSlowerAtStart = BenchSlowerFactor();
+
 inline std::map<std::string, double> &KeptFigures()
 {
     static std::map<std::string, double> figures;
