@@ -1,9 +1,11 @@
 // Reading MS Access projects through the MDBTools ODBC driver, held against
-// two references: the MDB tools' own exporter (mdb-export) on the largest
-// Access file of the test data, every table of it; and a long borehole of
-// 200,000 points read from Access against the same borehole read from its
-// SQLite twin. The long borehole is written once per run by the fixture
-// writer of the tests (python3).
+// two references, both on a long borehole of 200,000 points written once per
+// run by the fixture writer of the tests (python3): every table of its Access
+// file read by the program against the same tables exported by the MDB
+// tools' own exporter (mdb-export), and the borehole read from Access against
+// the same borehole read from its SQLite twin. The small fixtures of the
+// tests hold too few cells for either: starting the exporter would be all
+// that is measured.
 
 #include "BenchHome.h"
 #include "Targets.h"
@@ -40,21 +42,6 @@ QString FixtureFolder()
     if (QFileInfo(source).isRelative())
         source = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(source);
     return QDir::cleanPath(QFileInfo(source).absolutePath() + QStringLiteral("/../tests/fixtures/projectdb/access"));
-}
-
-// The largest Access file of the test data that the driver can read.
-QString LargestFixture()
-{
-    QString largest;
-    qint64 size = 0;
-    for (const QFileInfo &file : QDir(FixtureFolder()).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files))
-        if (file.size() > size) {
-            size = file.size();
-            largest = file.filePath();
-        }
-    if (largest.isEmpty())
-        throw std::runtime_error("no Access fixture found");
-    return largest;
 }
 
 QStringList TablesOf(const QString &file)
@@ -95,21 +82,6 @@ double ReadSeconds(const QString &file, const QStringList &tables, qint64 &cells
         cells += qint64(query.RecordCount()) * query.FieldCount();
     }
     return clock.nsecsElapsed() / 1e9;
-}
-
-// Every table of the largest fixture read by the program against the same
-// tables exported by mdb-export, in turns; in wall time, as mdb-export works
-// in processes of its own.
-void LargestFixtureAgainstMdbExport(benchmark::State &state)
-{
-    const QString file = LargestFixture();
-    const QStringList tables = TablesOf(file);
-    qint64 cells = 0;
-    MeasureAgainstFloor(
-        state, {"Every table of the largest fixture read by the program", "mdb-export", 1.2, TBenchClock::Wall},
-        [&] { ReadSeconds(file, tables, cells); }, [&] { ExportSeconds(file, tables); });
-    state.counters["cells"] = double(cells);
-    state.SetLabel(QFileInfo(file).fileName().toStdString());
 }
 
 // The long borehole's project folders: one with the Access file, one with
@@ -153,17 +125,41 @@ double ReadLongBorehole(const QString &folder)
     return clock.nsecsElapsed() / 1e9;
 }
 
-// The borehole read from Access against the same from SQLite, in turns.
+// Every table of the long borehole's Access file read by the program
+// against the same tables exported by mdb-export, in turns; in wall time, as
+// mdb-export works in processes of its own.
+constexpr double kEveryTableTarget = 1.15;
+
+void EveryTableAgainstMdbExport(benchmark::State &state)
+{
+    const QString file = LongBoreholeFolder("mdb") + QStringLiteral("LongBorehole.mdb");
+    const QStringList tables = TablesOf(file);
+    qint64 cells = 0;
+    MeasureAgainstFloor(
+        state,
+        {"Every table of the 200,000-point borehole's Access file read by the program", "mdb-export", kEveryTableTarget,
+         TBenchClock::Wall},
+        [&] { ReadSeconds(file, tables, cells); }, [&] { ExportSeconds(file, tables); });
+    state.counters["cells"] = double(cells);
+}
+
+// The borehole read from Access against the same from SQLite, in turns; in
+// processor time of the whole process, as the driver works on threads of
+// its own.
+constexpr double kAccessTarget = 1.65;
+
 void LongBoreholeFromAccessAgainstSQLite(benchmark::State &state)
 {
     const QString sqlite = LongBoreholeFolder("sqlite");
     const QString access = LongBoreholeFolder("mdb");
     MeasureAgainstFloor(
-        state, {"A borehole of 200,000 points from Access", "the borehole from SQLite", 1.5, TBenchClock::Wall},
+        state,
+        {"A borehole of 200,000 points from Access", "the borehole from SQLite", kAccessTarget,
+         TBenchClock::ProcessCpu},
         [&] { ReadLongBorehole(access); }, [&] { ReadLongBorehole(sqlite); });
 }
 
-BENCHMARK(LargestFixtureAgainstMdbExport)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(EveryTableAgainstMdbExport)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(LongBoreholeFromAccessAgainstSQLite)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace

@@ -172,7 +172,7 @@ void SavePage(benchmark::State &state)
 // opening the page against reading the file into a data module, and
 // saving it against writing that module to the file.
 constexpr double kOpenTarget = 4.7;
-constexpr double kSaveTarget = 5.7;
+constexpr double kSaveTarget = 3.6;
 
 void OpenAgainstReadOnly(benchmark::State &state)
 {
@@ -287,7 +287,7 @@ BENCHMARK(OpenIntoPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 BENCHMARK(SavePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // Last: their peaks would count against the steps' own figures above.
 BENCHMARK(OpenAgainstReadOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(SaveAgainstWriteOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SaveAgainstWriteOnly)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(OpenAgainstFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

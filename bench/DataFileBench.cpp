@@ -174,7 +174,7 @@ void BM_LoadDataFile(benchmark::State &state)
 
 // Time per table of a file of many one-row tables: the larger file against
 // ten loads of the smaller, in turns (1.0 is perfectly linear).
-constexpr TLinearScale PerTable{"table", FewTables, ManyTables, 1.5};
+constexpr TLinearScale PerTable{"table", FewTables, ManyTables, 1.15};
 
 void BM_LoadManyTables(benchmark::State &state)
 {
@@ -248,11 +248,13 @@ void BM_ParseWithFromChars(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(dataFile()).size());
 }
 
-// The target: loading a data file in at most 1.4x the time of the floor,
-// its XML parsed and every number of its texts converted, nothing kept. Held
-// on the large file and on the shipped deep-well sample, whose many small
-// tables and texts weigh what the large file's long tables hide.
-constexpr double kLoadTarget = 1.4;
+// The targets: loading a data file in at most this many times the time of
+// the floor, its XML parsed and every number of its texts converted, nothing
+// kept. Held on the large file and on the shipped deep-well sample, whose
+// many small tables and texts weigh what the large file's long tables hide
+// (and whose short loads spread wider on a busy machine).
+constexpr double kLargeLoadTarget = 1.25;
+constexpr double kSampleLoadTarget = 1.4;
 
 QString sampleFile()
 {
@@ -269,7 +271,8 @@ void BM_LoadAgainstParseWithFromChars(benchmark::State &state)
     bool failed = false;
     std::unique_ptr<TQDDataModule> module;
     MeasureAgainstFloor(
-        state, {what.c_str(), "the pugixml + from_chars floor", kLoadTarget},
+        state,
+        {what.c_str(), "the pugixml + from_chars floor", state.range(0) == 0 ? kLargeLoadTarget : kSampleLoadTarget},
         [&] { failed |= !LoadDataFile(file, module); },
         [&] {
             pugi::xml_document document;
@@ -289,7 +292,7 @@ BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseReal
 BENCHMARK(BM_ParseWithFromChars)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_LoadAgainstParseWithFromChars)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(BM_LoadAgainstParseWithFromChars)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(201);
-BENCHMARK(BM_LoadManyTables)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_LoadManyTables)->Unit(benchmark::kMillisecond)->Iterations(25);
 
 }  // namespace
 

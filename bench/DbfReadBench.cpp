@@ -194,7 +194,7 @@ void BM_ReadRecordsOnly(benchmark::State &state)
 
 // The target: the block read against the plain split of its fields, in
 // processor time.
-constexpr double kFloorTarget = 2.5;
+constexpr double kFloorTarget = 1.95;
 
 void BM_ReadAgainstPlainSplit(benchmark::State &state)
 {

@@ -387,9 +387,9 @@ double ThreadCpuSeconds()
 
 enum PngEncoder { peLibpng, peOurs, peLibrary, peQt };
 
-// Target: our encoding of a page in at most 0.6x the time libpng takes by
+// Target: our encoding of a page in at most 0.58x the time libpng takes by
 // default at the same level, and a file no larger.
-constexpr double kPngTimeTarget = 0.6;
+constexpr double kPngTimeTarget = 0.58;
 constexpr double kPngSizeTarget = 1.0;
 
 // One page encoded by the encoder.

@@ -26,23 +26,60 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QListWidget>
 
 #include <memory>
+#include <string>
 
 namespace {
 
-// One open: a new picker shown on a keyword and painted; answers the rows listed.
-int OpenAndPaint()
+// Counts the paints a window receives: the picker is painted the way the
+// window system has it painted when shown, once, and nothing else paints it.
+class TPaintCount : public QObject {
+public:
+    explicit TPaintCount(QWidget &window) : m_window(window) { m_window.installEventFilter(this); }
+    ~TPaintCount() override { m_window.removeEventFilter(this); }
+    TPaintCount(const TPaintCount &) = delete;
+    TPaintCount &operator=(const TPaintCount &) = delete;
+    int Paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_window && event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    int m_paints = 0;
+};
+
+// The events a shown window is painted by, handled as the event loop would.
+void PaintShownWindow()
+{
+    QApplication::processEvents();
+}
+
+// One open: a new picker shown on a keyword and painted by the window
+// system's expose, as on the screen; answers the rows listed. A picker that
+// did not paint fails the benchmark.
+int OpenAndPaint(int &paints)
 {
     auto picker = std::make_unique<TfrmKeySelect>();
+    const TPaintCount count(*picker);
     picker->Display(QStringLiteral("Sandstone"));
-    QImage image(picker->size(), QImage::Format_RGB32);
-    picker->render(&image);
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(image.constBits());
+    PaintShownWindow();
+    paints = count.Paints();
     return picker->lbKeywords()->count();
+}
+
+// A picker painted other than once measured something else: it fails the benchmark.
+void RequirePaintedOnce(benchmark::State &state, int paints)
+{
+    if (paints != 1)
+        state.SkipWithError(("the picker was painted " + std::to_string(paints) + " times, not once").c_str());
 }
 
 // A fresh application context: nothing of the libraries loaded yet.
@@ -55,13 +92,14 @@ void FreshContext()
 
 void OpenPickerCold(benchmark::State &state)
 {
-    int rows = 0;
+    int rows = 0, paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         FreshContext();
         state.ResumeTiming();
-        rows = OpenAndPaint();
+        rows = OpenAndPaint(paints);
     }
+    RequirePaintedOnce(state, paints);
     state.counters["keywords"] = double(rows);
 }
 
@@ -75,15 +113,16 @@ void LoadLibrariesOnly()
     benchmark::DoNotOptimize(keywords.Count() + patterns.Count());
 }
 
-constexpr double kOpenTarget = 2.5;
+constexpr double kOpenTarget = 3.6;
 
 void OpenAgainstLoadingLibraries(benchmark::State &state)
 {
     FreshContext();
-    int rows = 0;
+    int rows = 0, paints = 0;
     MeasureAgainstFloor(
         state, {"Opening a new keyword picker", "loading its two libraries", kOpenTarget},
-        [&rows] { rows = OpenAndPaint(); }, LoadLibrariesOnly, FreshContext);
+        [&] { rows = OpenAndPaint(paints); }, LoadLibrariesOnly, FreshContext);
+    RequirePaintedOnce(state, paints);
     state.counters["keywords"] = double(rows);
 }
 
@@ -114,17 +153,17 @@ void FirstOpenFromAGrid(benchmark::State &state)
         grid.show();
         Idle(500);
         grid.setCurrentIndex(grid.Model().index(2, 1));
+        // Made ready by the grid while it was looked at.
+        TfrmKeySelect &picker = SharedKeywordPicker();
+        const TPaintCount count(picker);
         state.ResumeTiming();
 
         grid.EditCell();
-        TfrmKeySelect &picker = SharedKeywordPicker();
-        QImage image(picker.size(), QImage::Format_RGB32);
-        picker.render(&image);
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(image.constBits());
+        PaintShownWindow();
 
         state.PauseTiming();
         state.counters["keywords"] = double(picker.lbKeywords()->count());
+        RequirePaintedOnce(state, count.Paints());
         picker.hide();
         state.ResumeTiming();
     }
@@ -136,7 +175,7 @@ void FirstOpenFromAGrid(benchmark::State &state)
 // its kind, fonts, the libraries), then new pickers on fresh libraries.
 BENCHMARK(FirstOpenFromAGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(OpenPickerCold)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(OpenAgainstLoadingLibraries)->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(OpenAgainstLoadingLibraries)->Unit(benchmark::kMillisecond)->Iterations(61);
 
 int main(int argc, char **argv)
 {

@@ -198,9 +198,11 @@ qint64 BareReadAll(const QString &file)
 
 // The targets, each against its floor on the same rows, taken in turns:
 // the boreholes written and read back against the bare statements. The
-// wall clock: the writes wait for the disk as the user does.
+// writes on the wall clock: they wait for the disk as the user does. The
+// reads on the processor time of the process, which a busy machine disturbs
+// less than the wall clock.
 constexpr double kWriteTarget = 1.6;
-constexpr double kReadTarget = 5.5;
+constexpr double kReadTarget = 3.6;
 
 void WriteAgainstBareSqlite(benchmark::State &state)
 {
@@ -225,7 +227,7 @@ void ReadAgainstBareSqlite(benchmark::State &state)
     const QString file = folder + QStringLiteral("Read.sqlite");
     qint64 bareRows = 0;
     MeasureAgainstFloor(
-        state, {"Reading the boreholes", "bare sqlite3 statements", kReadTarget, TBenchClock::Wall},
+        state, {"Reading the boreholes", "bare sqlite3 statements", kReadTarget, TBenchClock::ProcessCpu},
         [&] {
             TDBLoader loader;
             for (int i = 0; i < Boreholes; ++i) {
@@ -244,7 +246,7 @@ BENCHMARK(WriteBoreholes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 BENCHMARK(ReadBoreholes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BoreholeNames)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(WriteAgainstBareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ReadAgainstBareSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadAgainstBareSqlite)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

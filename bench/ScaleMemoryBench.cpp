@@ -205,6 +205,7 @@ struct Run {
     TldBaseList design{true};
     std::vector<std::unique_ptr<TQDDataModule>> loaded;
     std::unique_ptr<TQDDataModule> data;
+    FileForm form = WrittenHere;  // the file data was loaded from
     double startMegabytes = 0;
     double moduleMegabytes = 0;
     double loadPeakMegabytes = 0;  // above the start
@@ -214,6 +215,38 @@ Run &theRun()
 {
     static Run run;
     return run;
+}
+
+// Loads the file of that form into the run, as its module, and measures the
+// load's memory; false when the file did not load.
+bool LoadIntoRun(FileForm form)
+{
+    Run &run = theRun();
+    currentForm() = form;
+    if (run.data)
+        run.loaded.push_back(std::move(run.data));
+    resetPeak();
+    run.startMegabytes = residentMegabytes();
+    if (!LoadDataFile(dataFile(), run.data) || !run.data)
+        return false;
+    run.form = form;
+    run.moduleMegabytes = residentMegabytes() - run.startMegabytes;
+    run.loadPeakMegabytes = peakMegabytes() - run.startMegabytes;
+    return true;
+}
+
+// The module a compile of that file works on: the one the run loaded last
+// when it came from that file, otherwise the file loaded now (a benchmark
+// run alone or filtered finds none). Null when the file did not load.
+TQDDataModule *ModuleToCompile(FileForm form)
+{
+    Run &run = theRun();
+    if (!run.data || run.form != form) {
+        if (!LoadIntoRun(form))
+            return nullptr;
+    }
+    currentForm() = form;
+    return run.data.get();
 }
 
 // Compiles the module and hands the log to a document, as an unattended run does.
@@ -241,30 +274,24 @@ void exportDocument(TLogDocument &document)
 void BM_LoadDataFile(benchmark::State &state)
 {
     Run &run = theRun();
-    currentForm() = FileForm(state.range(0));
-    for (auto _ : state) {
-        if (run.data)
-            run.loaded.push_back(std::move(run.data));
-        resetPeak();
-        run.startMegabytes = residentMegabytes();
-        if (!LoadDataFile(dataFile(), run.data))
+    for (auto _ : state)
+        if (!LoadIntoRun(FileForm(state.range(0)))) {
             state.SkipWithError("the data file did not load");
-    }
-    const double peak = peakMegabytes();
-    run.moduleMegabytes = residentMegabytes() - run.startMegabytes;
-    run.loadPeakMegabytes = peak - run.startMegabytes;
+            return;
+        }
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(dataFile()).size());
     state.counters["file_MB"] = fileMegabytes();
     state.counters["module_MB"] = run.moduleMegabytes;
-    state.counters["load_peak_MB"] = peak - run.startMegabytes;
-    state.counters["load_peak_per_module"] = (peak - run.startMegabytes) / run.moduleMegabytes;
+    state.counters["load_peak_MB"] = run.loadPeakMegabytes;
+    state.counters["load_peak_per_module"] = run.loadPeakMegabytes / run.moduleMegabytes;
 }
 
 void BM_CompileAndExport(benchmark::State &state)
 {
     Run &run = theRun();
-    if (!run.data) {
-        state.SkipWithError("no data module");
+    TQDDataModule *data = ModuleToCompile(FileForm(state.range(0)));
+    if (!data) {
+        state.SkipWithError("the data file did not load");
         return;
     }
     int pages = 0;
@@ -273,7 +300,7 @@ void BM_CompileAndExport(benchmark::State &state)
         const double before = residentMegabytes();
         resetPeak();
         {
-            std::unique_ptr<TLogDocument> document = compileDocument(*run.data, run.design);
+            std::unique_ptr<TLogDocument> document = compileDocument(*data, run.design);
             if (!document) {
                 state.SkipWithError("the log did not compile");
                 return;
@@ -307,14 +334,16 @@ constexpr double LinesScaleY = 100;  // metres to the inch of paper
 void BM_CurveLines(benchmark::State &state)
 {
     Run &run = theRun();
-    if (!run.data) {
-        state.SkipWithError("no data module");
+    // Either file gives the same samples: the module the run has, if any.
+    TQDDataModule *data = ModuleToCompile(run.data ? run.form : WrittenHere);
+    if (!data) {
+        state.SkipWithError("the data file did not load");
         return;
     }
     const TLogPageSettings before = DNA();
     DNA().PageStyle = psPaged;
     DNA().ScaleY = LinesScaleY;
-    std::unique_ptr<TLogDocument> document = compileDocument(*run.data, run.design);
+    std::unique_ptr<TLogDocument> document = compileDocument(*data, run.design);
     static_cast<TLogPageSettings &>(DNA()) = before;
     if (!document || document->GetPageCount() < 2) {
         state.SkipWithError("the log did not compile to several pages");
@@ -338,7 +367,8 @@ void BM_CurveLines(benchmark::State &state)
     state.counters["pages"] = document->GetPageCount();
 }
 
-// Loading first: compiling works on the module it leaves. Argument: the file's form.
+// Loading first: compiling works on the module it leaves (run alone, a
+// compile loads its own). Argument: the file's form.
 BENCHMARK(BM_LoadDataFile)->Arg(WrittenHere)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CompileAndExport)->Arg(WrittenHere)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_LoadDataFile)->Arg(FixedDecimals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -7,6 +7,8 @@
 // A reference measured by an earlier benchmark of the same run is kept here
 // under a name (Google Benchmark runs them in the order they are listed).
 
+#include "BenchTargetCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +23,10 @@
 
 #include <malloc.h>
 
+// Read as the program starts: a factor that is none stops it before any
+// benchmark has run, not at its first target.
+inline const double BenchSlowerAtStart = BenchSlowerFactor();
+
 inline std::map<std::string, double> &KeptFigures()
 {
     static std::map<std::string, double> figures;
@@ -34,18 +40,24 @@ inline void KeepFigure(const std::string &name, double value)
 
 // Reports ours / the kept reference as the counter `ratio` and the target
 // as `target` (a ratio of at most target meets it), and prints one line that
-// says so. Without a kept reference nothing is reported.
+// says so. Without a kept reference nothing is reported. Under
+// QUENDAL_BENCH_SLOWER both the counter and the line carry the ratio with our
+// side multiplied by its factor.
 inline void ReportRatio(benchmark::State &state, const std::string &what, double ours, const std::string &reference,
                         double target, const char *counter = "ratio")
 {
     const auto kept = KeptFigures().find(reference);
     if (kept == KeptFigures().end() || !(kept->second > 0))
         return;
-    const double ratio = ours / kept->second;
+    const double slower = BenchSlowerFactor();
+    const double ratio = ours * slower / kept->second;
     state.counters[counter] = ratio;
     state.counters[std::string(counter) + " target"] = target;
-    std::printf("%s: %.3fx %s (target at most %.2fx: %s)\n", what.c_str(), ratio, reference.c_str(), target,
-                ratio <= target ? "met" : "NOT met");
+    char slowed[64] = "";
+    if (slower != 1.0)
+        std::snprintf(slowed, sizeof slowed, " (ours multiplied by %g)", slower);
+    std::printf("%s: %.3fx %s%s (target at most %.2fx: %s)\n", what.c_str(), ratio, reference.c_str(), slowed, target,
+                RatioMeetsTarget(ours / kept->second, target, slower) ? "met" : "NOT met");
     std::fflush(stdout);
 }
 
@@ -172,8 +184,9 @@ inline void MeasureAgainstFloor(benchmark::State &state, const TFloorTarget &tar
     state.counters["ours_ms"] = MedianOf(oursSeconds) * 1000;
     state.counters["floor_ms"] = MedianOf(floorSeconds) * 1000;
     if (!ratios.empty()) {
-        state.counters["ratio_lowest"] = *std::min_element(ratios.begin(), ratios.end());
-        state.counters["ratio_highest"] = *std::max_element(ratios.begin(), ratios.end());
+        // Taken as the ratio is, under QUENDAL_BENCH_SLOWER too.
+        state.counters["ratio_lowest"] = *std::min_element(ratios.begin(), ratios.end()) * BenchSlowerFactor();
+        state.counters["ratio_highest"] = *std::max_element(ratios.begin(), ratios.end()) * BenchSlowerFactor();
     }
     KeepFigure(target.Floor, 1.0);
     ReportRatio(state, std::string(target.What) + " (median of pairs)", MedianOf(ratios), target.Floor, target.Target);
