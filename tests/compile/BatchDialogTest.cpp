@@ -29,6 +29,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -815,6 +816,25 @@ TEST_F(BatchDialogTest, ActionsDuringTheRunLeaveItsOutputsAlone)
         delete dialog.data();
         clearOutputs();
     }
+}
+
+// What the entries warned of is the status window's report once the run
+// has ended: each warning under its entry, the window finished with Close.
+TEST_F(BatchDialogTest, TheEntriesWarningsAreTheStatusWindowsReportAtTheEnd)
+{
+    TBtc8List list;
+    AddEntries(list, {{"MW-3.ldat8", "Lithology1.LDFX8"}, {"GB-12.ldat8", "DeepWell1.LDFX8"}}, {});
+    TBatchFrm dialog(list);
+    dialog.FillGrid();
+    CompileAndWait(dialog);
+    const QStringList lines = ZardozGlobal().Lines();
+    const QString warning =
+        QStringLiteral("Warning: entry 2: No column of the log design [DeepWell1.LDFX8] finds data in [GB-12.ldat8]");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(warning); }))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(ZardozGlobal().Finished());
+    EXPECT_EQ(ZardozGlobal().Caption(), QStringLiteral("The batch compiled 2 of 2 entries, with warnings"));
+    ZardozClose();
 }
 
 }  // namespace

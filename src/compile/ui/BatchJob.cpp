@@ -44,7 +44,9 @@ void PrintEveryPage(TLogDocument &document)
 
 }  // namespace
 
-TBatchJob::TBatchJob(std::vector<TBtc8Rec> entries) : m_entries(std::move(entries)) {}
+TBatchJob::TBatchJob(std::vector<TBtc8Rec> entries) : m_entries(std::move(entries))
+{
+}
 
 TBatchJob *TBatchJob::Start(std::vector<TBtc8Rec> entries)
 {
@@ -67,10 +69,11 @@ void TBatchJob::NextEntry()
         } catch (const std::exception &e) {
             // One entry's failure ends that entry only.
             ZardozError(QString::fromUtf8(e.what()), 0);
+        }
+        if (!m_taken) {
+            KeepWarnings(index);
             continue;
         }
-        if (!m_taken)
-            continue;
         m_taken->Detach();
         // The job's thread and its page workers only look up what is made here.
         PrepareSharedStateForWorkers();
@@ -103,6 +106,7 @@ void TBatchJob::EntryEnded(int index, bool done, bool cancelled, const QString &
     // writes back into the settings.
     const std::unique_ptr<TBtc8EntryRun> taken = std::move(m_taken);
     const TBtc8Rec &entry = taken->Entry;
+    KeepWarnings(index);
     if (m_written) {
         taken->Settle();
         if (m_run.Succeeded)
@@ -141,8 +145,23 @@ void TBatchJob::EntryEnded(int index, bool done, bool cancelled, const QString &
     NextEntry();
 }
 
+void TBatchJob::KeepWarnings(int index)
+{
+    for (const QString &item : m_run.Skipped)
+        m_warnings.append(
+            Format(QStringLiteral("Warning: entry %d: the design item [%s] was left out"), {index + 1, item}));
+    for (const QString &warning : m_run.Warnings)
+        m_warnings.append(Format(QStringLiteral("Warning: entry %d: %s"), {index + 1, warning}));
+}
+
 void TBatchJob::Finish()
 {
+    if (!m_warnings.isEmpty()) {
+        for (const QString &warning : m_warnings)
+            ZardozStatus(warning);
+        ZardozFinished(
+            Format(QStringLiteral("The batch compiled %d of %d entries, with warnings"), {m_done, Entries()}));
+    }
     emit Finished();
     deleteLater();
 }

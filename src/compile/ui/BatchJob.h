@@ -13,11 +13,15 @@
 // Progress of each page reaches the status window; its Cancel stops the
 // run after the page (the entry's PDF and HTML page are then not written)
 // or after the entry it was clicked at, and the run says how far it came.
+// What the entries warned of (design items left out, a design that finds
+// no data, what a page cannot place) is the status window's report at the
+// end.
 
 #include "compile/Btc8Batch.h"
 #include "compile/CompileBuffers.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -43,6 +47,8 @@ private:
     // when there is none.
     void NextEntry();
     void EntryEnded(int index, bool done, bool cancelled, const QString &failure);
+    // Keeps what the entry being run warned of.
+    void KeepWarnings(int index);
     void Finish();
 
     std::vector<TBtc8Rec> m_entries;
@@ -51,6 +57,9 @@ private:
     int m_next = 0;
     int m_done = 0;
     bool m_cancelled = false;
+    // What the entries warned of, each line with its entry: the status window
+    // shows them at the end of the run as its report.
+    QStringList m_warnings;
 
     // The entry being run: made on the window's thread, handed to the job's
     // thread while it runs and read back here once it has ended.
