@@ -45,9 +45,11 @@ std::unique_ptr<TQDBaseList> CompileLog(TQDDataModule &data, TldBaseList &design
                                         const QString &source, TTimeDateFilter &filter, QStringList &warnings,
                                         TCompileBuffers *buffers)
 {
-    const TLogCompileSlot &slot = AppContext::instance().service<TLogCompileSlot>();
-    if (slot.compile)
-        return slot.compile(data, design, settings, source, filter, warnings);
+    // Only looked up: a compile on a thread of its own makes no service.
+    AppContext &context = AppContext::instance();
+    if (context.has<TLogCompileSlot>())
+        if (const TLogCompileSlot &slot = context.service<TLogCompileSlot>(); slot.compile)
+            return slot.compile(data, design, settings, source, filter, warnings);
     return CompileWithCompiler(data, design, settings, source, filter, warnings, buffers);
 }
 

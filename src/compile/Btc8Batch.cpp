@@ -308,23 +308,50 @@ QString TBtc8Rec::OutputName(TBatchAction action) const
 TBtc8Rec::TRun TBtc8Rec::Compile(TCompileBuffers *Buffers)
 {
     TRun run;
-    if (!CheckFile(DataName) || !CheckFile(DesignName))
+    std::unique_ptr<TBtc8EntryRun> taken = TBtc8EntryRun::Take(*this, run);
+    if (!taken)
         return run;
-    if (const QString refusal = RefusedOutput(); !refusal.isEmpty()) {
+    try {
+        taken->Write(run, Buffers, [](TLogDocument &doc) { return PrintAllPages(doc); });
+    } catch (...) {
+        taken->Settle();
+        throw;
+    }
+    taken->Settle();
+    return run;
+}
+
+// ---------------------------------------------------------------------------
+// TBtc8EntryRun
+// ---------------------------------------------------------------------------
+
+TBtc8EntryRun::TBtc8EntryRun(const TBtc8Rec &entry) : Entry(entry)
+{
+}
+
+TBtc8EntryRun::~TBtc8EntryRun() = default;
+
+std::unique_ptr<TBtc8EntryRun> TBtc8EntryRun::Take(const TBtc8Rec &entry, TBtc8Rec::TRun &run)
+{
+    if (!TBtc8Rec::CheckFile(entry.DataName) || !TBtc8Rec::CheckFile(entry.DesignName))
+        return nullptr;
+    if (const QString refusal = entry.RefusedOutput(); !refusal.isEmpty()) {
         ZardozError(QStringLiteral("Error: ") + refusal + u'.', 0);
-        return run;
+        return nullptr;
     }
 
-    std::unique_ptr<TQDDataModule> data;
-    if (!LoadDataFile(DataName, data) || !data)
-        return run;
-    TldBaseList design(true);
-    if (!design.LoadFromXMLFile(DesignName))
-        return run;
+    std::unique_ptr<TBtc8EntryRun> taken(new TBtc8EntryRun(entry));
+    if (!LoadDataFile(entry.DataName, taken->m_data) || !taken->m_data)
+        return nullptr;
+    taken->m_design = std::make_unique<TldBaseList>(true);
+    TldBaseList &design = *taken->m_design;
+    if (!design.LoadFromXMLFile(entry.DesignName))
+        return nullptr;
     DNA().PageWidth = design.PageWidth;
     DNA().PageHeight = design.PageHeight;
     run.Skipped = design.Skipped;
-    if (const QString empty = DesignFindsNoDataWarning(*data, design, DesignName, ExtractFileName(DataName));
+    if (const QString empty =
+            DesignFindsNoDataWarning(*taken->m_data, design, entry.DesignName, ExtractFileName(entry.DataName));
         !empty.isEmpty()) {
         run.Warnings.append(empty);
         ZardozStatus(QStringLiteral("Warning: ") + empty);
@@ -333,58 +360,71 @@ TBtc8Rec::TRun TBtc8Rec::Compile(TCompileBuffers *Buffers)
     // The entry's page and date choices go into the settings, where they stay;
     // the entry's run then takes what it needs of the settings here, once.
     TDNA &s = DNA();
-    s.ScaleY = Scale;
-    s.StartDepth = StartDepth;
-    s.EndDepth = TotalDepth;
-    s.UseCollar = UseCollar;
-    s.PageStyle = PageStyle;
-    static_cast<TPageFrameSettings &>(s) = *this;
-    s.PlotReport = Report;
-    static_cast<TDateFilterSettings &>(s) = *this;
-    TTimeDateFilter filter(s);
-    TBatchRunSettings settings = BatchRunSettingsOf(s);
+    s.ScaleY = entry.Scale;
+    s.StartDepth = entry.StartDepth;
+    s.EndDepth = entry.TotalDepth;
+    s.UseCollar = entry.UseCollar;
+    s.PageStyle = entry.PageStyle;
+    static_cast<TPageFrameSettings &>(s) = entry;
+    s.PlotReport = entry.Report;
+    static_cast<TDateFilterSettings &>(s) = entry;
+    taken->m_filter = std::make_unique<TTimeDateFilter>(s);
+    taken->Settings = BatchRunSettingsOf(s);
     // The texts the compile checks for room are laid out at the resolution
     // of the entry's own PDF, not at the one the settings held before.
-    settings.Compile.PdfDpi = DpiOut;
+    taken->Settings.Compile.PdfDpi = entry.DpiOut;
+    return taken;
+}
 
+void TBtc8EntryRun::Detach()
+{
+    // The compile named the library files already.
+    Settings.Document.Libraries = [files = Settings.Compile.Libraries] { return files; };
+    Settings.Document.RecentLogs = nullptr;
+    Settings.Compile.RecentLogs = nullptr;
+}
+
+void TBtc8EntryRun::Write(TBtc8Rec::TRun &run, TCompileBuffers *buffers,
+                          const std::function<bool(TLogDocument &)> &print, const TPageProgress &progress)
+{
     QStringList warnings;  // the compiler has shown them already
-    std::unique_ptr<TQDBaseList> log = CompileLog(*data, design, settings.Compile, DataName, filter, warnings, Buffers);
+    std::unique_ptr<TQDBaseList> log =
+        CompileLog(*m_data, *m_design, Settings.Compile, Entry.DataName, *m_filter, warnings, buffers);
     if (!log)
-        return run;
-    run.Document = std::make_unique<TLogDocument>(settings.Document);
+        return;
+    run.Document = std::make_unique<TLogDocument>(Settings.Document);
     TLogDocument &doc = *run.Document;
     doc.LoadFromList(log);
     // With the page count the HTML page's pictures have their names: they
     // too may meet no other file of the entry.
-    if (const QString refusal = RefusedOutput(Actions.Contains(baHtml) ? doc.GetPageCount() : 0); !refusal.isEmpty()) {
+    const TBatchActions &actions = Entry.Actions;
+    if (const QString refusal = Entry.RefusedOutput(actions.Contains(baHtml) ? doc.GetPageCount() : 0);
+        !refusal.isEmpty()) {
         ZardozError(QStringLiteral("Error: ") + refusal + u'.', 0);
-        return run;
+        return;
     }
 
-    if (Actions.Contains(baSave) && !LogName.isEmpty() && !doc.SaveFile(LogName))
-        return run;
-    if (Actions.Contains(baPrint) && !PrintAllPages(doc))
-        return run;
-    if (Actions.Contains(baPdf)) {
-        // The PDF's choices become the settings' too.
-        s.PdfDpi = DpiOut;
-        s.PdfAutoDisplay = PdfDisplay;
-    }
-    if (Actions.Contains(baPdf) || Actions.Contains(baHtml))
-        WritePagedOutputs(doc, settings.ExportXMargin, settings.ExportYMargin);
+    if (actions.Contains(baSave) && !Entry.LogName.isEmpty() && !doc.SaveFile(Entry.LogName))
+        return;
+    if (actions.Contains(baPrint) && !print(doc))
+        return;
+    // The PDF's choices become the settings' too, when the entry settles.
+    m_pdfTaken = actions.Contains(baPdf);
+    if (actions.Contains(baPdf) || actions.Contains(baHtml))
+        Entry.WritePagedOutputs(doc, Settings.ExportXMargin, Settings.ExportYMargin, progress);
 
     // The pictures show the whole log on one page, as the settings choose it.
     static constexpr std::array<std::pair<TBatchAction, TRasterKind>, 4> rasters{
         {{baBmp, rkBmp}, {baJpg, rkJpeg}, {baPng, rkPng}, {baTiff, rkTiff}}};
     QImage picture;
     for (const auto &[action, kind] : rasters) {
-        if (!Actions.Contains(action))
+        if (!actions.Contains(action))
             continue;
         if (picture.isNull()) {
             QStringList leavings;
             picture =
-                doc.OnePageToRaster(settings.OnePageHeader, settings.OnePageFooter, settings.OnePageScale,
-                                    settings.ExportDpi, settings.ExportXMargin, settings.ExportYMargin, &leavings);
+                doc.OnePageToRaster(Settings.OnePageHeader, Settings.OnePageFooter, Settings.OnePageScale,
+                                    Settings.ExportDpi, Settings.ExportXMargin, Settings.ExportYMargin, &leavings);
             for (const QString &leaving : leavings) {
                 run.Warnings.append(leaving);
                 ZardozStatus(QStringLiteral("Warning: ") + leaving);
@@ -394,10 +434,17 @@ TBtc8Rec::TRun TBtc8Rec::Compile(TCompileBuffers *Buffers)
         options.Kind = kind;
         options.PngCompression = pcMedium;
         options.TiffCompression = tcLZW;
-        SaveRasterFile(picture, OutputName(action), options);
+        SaveRasterFile(picture, Entry.OutputName(action), options);
     }
     run.Succeeded = true;
-    return run;
+}
+
+void TBtc8EntryRun::Settle()
+{
+    if (!m_pdfTaken)
+        return;
+    DNA().PdfDpi = Entry.DpiOut;
+    DNA().PdfAutoDisplay = Entry.PdfDisplay;
 }
 
 void TBtc8Rec::TakeDepthsOf(const TQDDataModule &data)
@@ -423,7 +470,7 @@ QString TBtc8Rec::RefusedOutput(int pages) const
     return PlannedOutputRefusals(outputs, {DataName, DesignName}).join(QStringLiteral(". "));
 }
 
-void TBtc8Rec::WritePagedOutputs(TLogDocument &doc, int xMargin, int yMargin) const
+void TBtc8Rec::WritePagedOutputs(TLogDocument &doc, int xMargin, int yMargin, const TPageProgress &progress) const
 {
     TPageOptions options;
     options.Last = doc.GetPageCount();
@@ -445,7 +492,7 @@ void TBtc8Rec::WritePagedOutputs(TLogDocument &doc, int xMargin, int yMargin) co
         sinks.push_back(html.get());
     }
     // One rendering of each page serves both where their page pictures agree.
-    RunPages(doc, sinks);
+    RunPages(doc, sinks, progress);
     // A run without anyone watching opens nothing, whatever PdfDisplay says.
     if (pdf)
         pdf->Finish();

@@ -10,6 +10,8 @@
 // dates and times in the invariant format) and "ACTIONS" with one empty
 // element per output. Names are read without regard to case.
 
+#include "compile/BatchCompile.h"
+#include "compile/PageRun.h"
 #include "log/LVHeader.h"
 #include "platform/Compat.h"
 #include "shell/QdDna.h"
@@ -24,6 +26,8 @@
 
 class TCompileBuffers;
 class TLogDocument;
+class TTimeDateFilter;
+class TldBaseList;
 class XmlElement;
 
 // The outputs of an entry, with the element each is written as.
@@ -139,7 +143,51 @@ public:
 private:
     // The PDF and the HTML page asked for, fed by one page run; the PDF's
     // margins are given in thousandths of an inch.
-    void WritePagedOutputs(TLogDocument &doc, int xMargin, int yMargin) const;
+    void WritePagedOutputs(TLogDocument &doc, int xMargin, int yMargin, const TPageProgress &progress) const;
+    friend class TBtc8EntryRun;
+};
+
+// An entry's run taken apart at the threads. Taking it, on the settings'
+// thread, does all that may ask the user or touch what the program shares:
+// the files checked, the data and the design read, the entry's choices
+// written into the settings and the values the run needs taken from them.
+// Writing it then compiles the log and writes the outputs from what was
+// taken, on any thread: it looks nothing up in the settings and adds to no
+// program-wide list. Settling it, back on the settings' thread, writes the
+// choices the outputs made their own into the settings.
+class TBtc8EntryRun {
+public:
+    ~TBtc8EntryRun();
+    TBtc8EntryRun(const TBtc8EntryRun &) = delete;
+    TBtc8EntryRun &operator=(const TBtc8EntryRun &) = delete;
+
+    // Null when the entry ended before anything was compiled (a notice said
+    // why); the design's skipped items and the warnings go into run.
+    static std::unique_ptr<TBtc8EntryRun> Take(const TBtc8Rec &entry, TBtc8Rec::TRun &run);
+    // Taken for a run on a thread of its own: the document asks the settings
+    // for no library file (the files are named now) and joins no recent list.
+    void Detach();
+
+    // Compiles and writes every output but the print, which print does
+    // (false ends the entry); progress sees the pages of the PDF and the
+    // HTML page, and false cancels them (neither file is written). The
+    // compiler writes into buffers when given.
+    void Write(TBtc8Rec::TRun &run, TCompileBuffers *buffers, const std::function<bool(TLogDocument &)> &print,
+               const TPageProgress &progress = {});
+    void Settle();
+
+    const TBtc8Rec Entry;
+    TBatchRunSettings Settings;
+
+private:
+    explicit TBtc8EntryRun(const TBtc8Rec &entry);
+
+    std::unique_ptr<TQDDataModule> m_data;
+    std::unique_ptr<TldBaseList> m_design;
+    // Writes its values back into the settings as it goes: it goes on the
+    // settings' thread, with the entry's run.
+    std::unique_ptr<TTimeDateFilter> m_filter;
+    bool m_pdfTaken = false;
 };
 
 class TBtc8List {

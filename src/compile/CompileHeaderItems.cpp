@@ -188,16 +188,39 @@ std::unique_ptr<TQDBase> CompileLegend(TCompileContext &context, const TldLegend
 
 }  // namespace
 
+namespace {
+
+// The canvas of a thread that measures on its own (TOwnCompileMeasure).
+thread_local Canvas *t_ownMeasure = nullptr;
+
+std::unique_ptr<Canvas> NewMeasureCanvas(QImage &device)
+{
+    device = QImage(1, 1, QImage::Format_RGB32);
+    auto canvas = std::make_unique<PainterCanvas>(device);
+    canvas->SetDpi(kCompilePpi, kCompilePpi);
+    return canvas;
+}
+
+}  // namespace
+
 Canvas &CompileMeasureCanvas()
 {
+    if (t_ownMeasure)
+        return *t_ownMeasure;
     CompileMeasure &measure = AppContext::instance().service<CompileMeasure>();
-    if (!measure.canvas) {
-        measure.device = QImage(1, 1, QImage::Format_RGB32);
-        auto canvas = std::make_unique<PainterCanvas>(measure.device);
-        canvas->SetDpi(kCompilePpi, kCompilePpi);
-        measure.canvas = std::move(canvas);
-    }
+    if (!measure.canvas)
+        measure.canvas = NewMeasureCanvas(measure.device);
     return *measure.canvas;
+}
+
+TOwnCompileMeasure::TOwnCompileMeasure() : m_canvas(NewMeasureCanvas(m_device)), m_before(t_ownMeasure)
+{
+    t_ownMeasure = m_canvas.get();
+}
+
+TOwnCompileMeasure::~TOwnCompileMeasure()
+{
+    t_ownMeasure = m_before;
 }
 
 void SetCompileMeasureCanvas(std::unique_ptr<Canvas> canvas)

@@ -9,6 +9,7 @@
 #include "platform/Canvas.h"
 #include "platform/RectTypes.h"
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -20,6 +21,23 @@ class TldStaticText;
 // tests put a fixed-metrics canvas in its place.
 Canvas &CompileMeasureCanvas();
 void SetCompileMeasureCanvas(std::unique_ptr<Canvas> canvas);
+
+// A compile on a thread of its own (a batch run beside the window) measures
+// on a canvas of that thread while this lives there: the shared one keeps
+// font state between calls, and the window's thread may compile meanwhile.
+// The canvas is the default one, made afresh.
+class TOwnCompileMeasure {
+public:
+    TOwnCompileMeasure();
+    ~TOwnCompileMeasure();
+    TOwnCompileMeasure(const TOwnCompileMeasure &) = delete;
+    TOwnCompileMeasure &operator=(const TOwnCompileMeasure &) = delete;
+
+private:
+    QImage m_device;
+    std::unique_ptr<Canvas> m_canvas;
+    Canvas *m_before = nullptr;
+};
 
 // The compiled rectangle of a text item showing Text: its anchor as the
 // top-left corner and the measured size of the text (turned by the item's

@@ -79,6 +79,9 @@ public:
     virtual bool OpenLogDesign(const QString &fileName) = 0;
     // The design the window edits.
     virtual const TldBaseList &DesignList() const = 0;
+    // A copy of the design as it is now, of its own: a compile beside the
+    // window reads it while the window goes on editing, or is closed.
+    virtual std::unique_ptr<TldBaseList> DesignCopy() = 0;
     // The page setup of the design (width, length, unit), as its own command does.
     virtual void EditPageSetup() {}
 };

@@ -6,6 +6,8 @@
 #include "compile/LogReceiver.h"
 #include "compile/ui/BatEditD.h"
 #include "compile/ui/BatchDlg.h"
+#include "compile/ui/BatchJob.h"
+#include "shell/StatusJob.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/DialogEdits.h"
 #include "log/QDBaseList.h"
@@ -18,13 +20,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -87,6 +94,23 @@ protected:
             cells << (item ? item->text() : QString());
         }
         return cells;
+    }
+
+    // Compile Logs, then the window's event loop until the run has ended
+    // (and every job it started, a print say, with it).
+    static void CompileAndWait(TBatchFrm &dialog)
+    {
+        dialog.CompileClick();
+        WaitForTheRun(dialog.Running);
+    }
+    static void WaitForTheRun(const QPointer<TBatchJob> &run)
+    {
+        if (run) {
+            QEventLoop loop;
+            QObject::connect(run, &TBatchJob::Finished, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        TStatusJob::WaitForAll();
     }
 
     ScriptedUiServices *ui = nullptr;
@@ -467,7 +491,7 @@ TEST_F(BatchDialogTest, CompileLogsOpensAPagePerEntry)
     }
     TBatchFrm dialog(list);
     dialog.FillGrid();
-    dialog.CompileClick();
+    CompileAndWait(dialog);
     ASSERT_EQ(pages.size(), 2u);
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(pages[size_t(i)]->Log) << i;
@@ -475,9 +499,8 @@ TEST_F(BatchDialogTest, CompileLogsOpensAPagePerEntry)
     }
 }
 
-// The status window of a run: every line it shows lets the user's input
-// through, as the program's status window does; the command is the user's
-// click that comes through at the first line.
+// The status window of a run; the command is the user's click, which the
+// window's event loop serves while the run goes on beside it.
 class ClickDuringStatus : public TZardozView {
 public:
     explicit ClickDuringStatus(std::function<void()> click) { QTimer::singleShot(0, std::move(click)); }
@@ -550,7 +573,7 @@ TEST_F(BatchDialogTest, ClicksDuringTheRunChangeTheListAndNotTheRun)
         {
             ClickDuringStatus status([&] { c.click(dialog); });
             ZardozGlobal().SetView(&status);
-            dialog.CompileClick();
+            CompileAndWait(dialog);
             ZardozGlobal().SetView(nullptr);
         }
         EXPECT_EQ(list.Count(), c.entriesAfter);
@@ -560,6 +583,258 @@ TEST_F(BatchDialogTest, ClicksDuringTheRunChangeTheListAndNotTheRun)
             EXPECT_TRUE(QFileInfo::exists(written[i])) << i;
         }
     }
+}
+
+// When the user's action comes during a run of Compile Logs.
+enum class TDuring {
+    FirstEntry,  // queued on the window's loop as the first entry's first page is shown done
+    LastPage,    // as the last entry's last page is shown done, before the run has ended
+};
+
+// The status window of a run: the user's action is given as the pages done
+// reach it.
+class ActionDuringProgress : public TZardozView {
+public:
+    ActionDuringProgress(std::function<void()> action, TDuring when, int lastPages)
+        : m_action(std::move(action)), m_when(when), m_lastPages(lastPages)
+    {
+        ZardozGlobal().SetView(this);
+    }
+    ~ActionDuringProgress() override { ZardozGlobal().SetView(nullptr); }
+
+    void ShowStatus() override {}
+    void AddLine(const QString &) override {}
+    void SetProgress(int percent) override
+    {
+        if (!m_action)
+            return;
+        if (m_when == TDuring::FirstEntry && percent > 0) {
+            Given = TStatusJob::Running() > 0;
+            QTimer::singleShot(0, std::exchange(m_action, nullptr));
+        } else if (m_when == TDuring::LastPage && percent == 100 && ++m_ends == m_lastPages) {
+            Given = TStatusJob::Running() > 0;
+            std::exchange(m_action, nullptr)();
+        }
+    }
+    void SetCaption(const QString &) override {}
+    void Clear() override {}
+    void HideStatus() override {}
+    void SetBusyCursor(bool) override {}
+    void ProcessEvents() override {}
+
+    bool Given = false;
+
+private:
+    std::function<void()> m_action;
+    TDuring m_when;
+    int m_lastPages;  // the entries whose last page comes before the action
+    int m_ends = 0;
+};
+
+// What a run wrote into a folder: every file's bytes, a PDF's without the
+// moments and the random identity it records.
+std::map<QString, QByteArray> OutputsIn(const QString &folder, const QStringList &inputs)
+{
+    static const QRegularExpression moments(
+        QStringLiteral("(CreationDate|ModDate|CreateDate|ModifyDate|MetadataDate|DocumentID|InstanceID|uuid:)[^\\n]*"));
+    std::map<QString, QByteArray> outputs;
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        if (inputs.contains(name))
+            continue;
+        QFile file(folder + u'/' + name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray bytes = file.readAll();
+        if (name.endsWith(QStringLiteral(".pdf"))) {
+            bytes = QString::fromLatin1(bytes).replace(moments, QString()).toLatin1();
+            bytes = bytes.left(bytes.lastIndexOf("\nxref\n"));
+        }
+        outputs[name] = bytes;
+    }
+    return outputs;
+}
+
+// The user's actions while Compile Logs runs beside the dialog: the run goes
+// on with the entries it was given, each entry's outputs are those of a run
+// nobody disturbed, a closed dialog is simply not told, and Cancel stops the
+// run after the page it was clicked at, says so and leaves no PDF behind.
+TEST_F(BatchDialogTest, ActionsDuringTheRunLeaveItsOutputsAlone)
+{
+    std::vector<std::unique_ptr<TLogHolder>> pages;
+    AppContext::instance().install(std::make_unique<TLogViewPages>(TLogViewPages{[&pages](bool) -> TLogReceiver * {
+        pages.push_back(std::make_unique<TLogHolder>());
+        return pages.back().get();
+    }}));
+    const QString folder = TempPath(QStringLiteral("run"));
+    QDir().mkpath(folder);
+    const QStringList inputs = {QStringLiteral("MW-3.ldat8"), QStringLiteral("GB-12.ldat8"),
+                                QStringLiteral("Lithology1.LDFX8")};
+    for (const QString &name : inputs)
+        ASSERT_TRUE(QFile::copy(Sample(name), folder + u'/' + name));
+    const QString otherBatch = TempPath(QStringLiteral("other.btc8"));
+    {
+        TBtc8List other;
+        AddEntries(other, {{"GB-12.ldat8", "Lithology1.LDFX8"}}, {});
+        ASSERT_TRUE(other.SaveToFile(otherBatch));
+    }
+    const auto fillList = [&](TBtc8List &list) {
+        for (int i = 0; i < 2; ++i) {
+            auto entry = std::make_unique<TBtc8Rec>(folder + u'/' + inputs[i]);
+            entry->DesignName = folder + u'/' + inputs[2];
+            entry->StartDepth = 0;
+            entry->TotalDepth = 160;
+            entry->Scale = 10;
+            entry->PageStyle = psPaged;
+            entry->LogName = folder + QStringLiteral("/entry%1.QDT8").arg(i);
+            entry->PdfName = folder + QStringLiteral("/entry%1.pdf").arg(i);
+            entry->DpiOut = 72;
+            for (TBatchAction action : {baSave, baPdf, baPng})
+                entry->Actions.Include(action);
+            list.Add(std::move(entry));
+        }
+    };
+    DNA().ExportDpi = 72;  // of the pictures
+    const auto clearOutputs = [&] {
+        for (const auto &[name, bytes] : OutputsIn(folder, inputs))
+            QFile::remove(folder + u'/' + name);
+    };
+
+    // The run nobody disturbs; the window's loop serves a timer meanwhile.
+    std::map<QString, QByteArray> undisturbed;
+    {
+        TBtc8List list;
+        fillList(list);
+        TBatchFrm dialog(list);
+        dialog.FillGrid();
+        int ticksDuringTheRun = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] { ticksDuringTheRun += TStatusJob::Running() > 0; });
+        ticks.start(0);
+        CompileAndWait(dialog);
+        EXPECT_GT(ticksDuringTheRun, 0);
+        EXPECT_TRUE(dialog.CompileBtn->isEnabled());
+        undisturbed = OutputsIn(folder, inputs);
+        clearOutputs();
+    }
+    ASSERT_EQ(undisturbed.size(), 6u);  // the log, the PDF and the picture of each entry
+    ASSERT_EQ(pages.size(), 2u);
+    // Each entry has pages after the first one, for a Cancel to come between.
+    for (const char *pdf : {"entry0.pdf", "entry1.pdf"})
+        ASSERT_GE(undisturbed[QString::fromLatin1(pdf)].count("/Type /Page /Parent"), 3)
+            << pdf << " has " << undisturbed[QString::fromLatin1(pdf)].count("/Type /Page /Parent") << " pages";
+
+    using Dialog = QPointer<TBatchFrm>;
+    const struct {
+        const char *name;
+        std::function<void(Dialog dialog)> action;
+        TDuring when;
+        // The entries fully written, and whether the run was cancelled.
+        int entriesWritten;
+        bool cancels;
+    } cases[] = {
+        {"close the dialog at the first entry",
+         [](Dialog dialog) {
+             dialog->reject();
+             delete dialog.data();
+         },
+         TDuring::FirstEntry, 2, false},
+        {"close the dialog after the last page and before the end",
+         [](Dialog dialog) {
+             dialog->reject();
+             delete dialog.data();
+         },
+         TDuring::LastPage, 2, false},
+        {"delete the entry being compiled",
+         [this](Dialog dialog) {
+             dialog->SelectEntry(0);
+             ui->reply(mrYes);
+             dialog->DeleteClick();
+             EXPECT_EQ(dialog->BatList.Count(), 1);
+         },
+         TDuring::FirstEntry, 2, false},
+        {"edit the entry being compiled",
+         [this](Dialog dialog) {
+             dialog->EditEntry =
+                 Editing(Entry(QStringLiteral("GB-12.ldat8"), QStringLiteral("Lithology1.LDFX8"), "10"));
+             dialog->SelectEntry(0);
+             dialog->EditClick();
+             EXPECT_EQ(dialog->BatList.Items(0).Scale, 10);
+         },
+         TDuring::FirstEntry, 2, false},
+        {"Load another list",
+         [this, otherBatch](Dialog dialog) {
+             ui->reply(FileAnswer{true, otherBatch, 1});
+             dialog->LoadClick();
+             EXPECT_EQ(dialog->BatList.Count(), 1);
+         },
+         TDuring::FirstEntry, 2, false},
+        {"Cancel at the first entry", [](Dialog) { ZardozCancelled() = true; }, TDuring::FirstEntry, 0, true},
+        {"Cancel after the last page", [](Dialog) { ZardozCancelled() = true; }, TDuring::LastPage, 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pages.clear();
+        TBtc8List list;
+        fillList(list);
+        Dialog dialog = new TBatchFrm(list);
+        dialog->FillGrid();
+        const qsizetype messagesBefore = ui->messages().size();
+        if (c.cancels)
+            ui->reply(mrOk);  // what the run says of the cancel
+        QPointer<TBatchJob> run;
+        {
+            ActionDuringProgress status([&c, dialog] { c.action(dialog); }, c.when, 2);
+            dialog->CompileClick();
+            run = dialog->Running;
+            WaitForTheRun(run);
+            EXPECT_TRUE(status.Given);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(run);  // a run goes once it has ended
+        const std::map<QString, QByteArray> outputs = OutputsIn(folder, inputs);
+        // What the run said (the action's own question aside).
+        QStringList said = ui->messages().mid(messagesBefore);
+        said.removeIf([](const QString &text) { return text.startsWith(QStringLiteral("Are you sure")); });
+        if (!c.cancels) {
+            EXPECT_EQ(pages.size(), 2u);
+            EXPECT_TRUE(outputs == undisturbed);
+            EXPECT_TRUE(said.isEmpty()) << said.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(said.size(), 1);
+            EXPECT_TRUE(said.join(u'\n').contains(QStringLiteral("The batch was cancelled")))
+                << said.join(u'\n').toStdString();
+            // The entries written are whole; the cancelled one wrote no PDF and nothing after it.
+            EXPECT_EQ(int(pages.size()), c.entriesWritten);
+            for (const auto &[name, bytes] : outputs) {
+                ASSERT_TRUE(undisturbed.count(name)) << name.toStdString();
+                EXPECT_TRUE(bytes == undisturbed.at(name)) << name.toStdString();
+            }
+            const int cancelled = c.entriesWritten;
+            EXPECT_FALSE(outputs.count(QStringLiteral("entry%1.pdf").arg(cancelled))) << cancelled;
+            EXPECT_FALSE(outputs.count(QStringLiteral("entry1.QDT8")) && cancelled == 0);
+        }
+        delete dialog.data();
+        clearOutputs();
+    }
+}
+
+// What the entries warned of is the status window's report once the run
+// has ended: each warning under its entry, the window finished with Close.
+TEST_F(BatchDialogTest, TheEntriesWarningsAreTheStatusWindowsReportAtTheEnd)
+{
+    TBtc8List list;
+    AddEntries(list, {{"MW-3.ldat8", "Lithology1.LDFX8"}, {"GB-12.ldat8", "DeepWell1.LDFX8"}}, {});
+    TBatchFrm dialog(list);
+    dialog.FillGrid();
+    CompileAndWait(dialog);
+    const QStringList lines = ZardozGlobal().Lines();
+    const QString warning =
+        QStringLiteral("Warning: entry 2: No column of the log design [DeepWell1.LDFX8] finds data in [GB-12.ldat8]");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(warning); }))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(ZardozGlobal().Finished());
+    EXPECT_EQ(ZardozGlobal().Caption(), QStringLiteral("The batch compiled 2 of 2 entries, with warnings"));
+    ZardozClose();
 }
 
 }  // namespace

@@ -276,6 +276,27 @@ TEST_F(VertLogDesignTest, OpeningNamesThePageAndReopeningASavedDesignGivesTheSam
     EXPECT_EQ(KeysOf(second.OList()), KeysOf(window->OList()));
 }
 
+// A compile beside the window takes a copy of the design as it is edited:
+// the items and section heights a save would write, which later edits leave
+// alone.
+TEST_F(VertLogDesignTest, TheDesignsCopyIsTheDesignAsEditedAndOfItsOwn)
+{
+    OpenSample();
+    SelectItems(dHeader1, liHeader1, 1);
+    window->FormKeyDown(Qt::Key_Right, Qt::ControlModifier);
+    const std::vector<ItemKey> edited = KeysOf(window->OList());
+    ASSERT_NE(edited, FileKeys(design));
+    const std::unique_ptr<TldBaseList> copy = window->DesignCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(KeysOf(*copy), edited);
+    EXPECT_EQ(copy->Hdr1Ht, window->OList().Hdr1Ht);
+    EXPECT_EQ(copy->Ftr1Ht, window->OList().Ftr1Ht);
+
+    window->FormKeyDown(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_NE(KeysOf(window->OList()), edited);
+    EXPECT_EQ(KeysOf(*copy), edited);
+}
+
 // Saved as a name of the previous version's extension, the design stays under
 // that name: the next Save writes the same file, in the current form.
 TEST_F(VertLogDesignTest, SaveAsAnOlderDesignNameKeepsThatNameForTheNextSave)

@@ -14,6 +14,7 @@
 #include "designer/ui/PageSetupDlg.h"
 #include "designer/ui/VertLogDesign.h"
 #include "support/AnswerModal.h"
+#include "support/CompileSelected.h"
 #include "support/FakePages.h"
 #include "editor/StringGrid.h"
 #include "editor/ui/BaseGrid.h"
@@ -710,7 +711,7 @@ TEST_F(DataEditorInMainWindow, UserOpensEditsSavesAndCompilesASampleFromTheProje
 
     entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
     AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.ProcessClick(); });
-    window->CompileAllSelected();
+    CompileSelectedToTheEnd(*window);
     const std::vector<TDocumentPage *> logs = window->FindAllForms(pLogview);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0]->Caption(), "Log - MW-3.ldat8");
@@ -746,7 +747,7 @@ TEST_F(DataEditorInMainWindow, CompileAllSaysWhichFileTheDesignFindsNoDataInAndL
              ASSERT_NE(item, nullptr);
              item->setSelected(true);
          },
-         [&] { window->CompileAllSelected(); }},
+         [&] { CompileSelectedToTheEnd(*window); }},
     };
     for (const auto &road : roads) {
         SCOPED_TRACE(road.road);

@@ -17,6 +17,7 @@
 #include "support/ScriptedUiServices.h"
 #include "shell/FilePage.h"
 #include "shell/QdDna.h"
+#include "shell/StatusJob.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/FUpdateFormHX.h"
 #include "shell/HelpTopic.h"
@@ -30,6 +31,7 @@
 #include "resources/ui/PatPicker.h"
 #include "resources/ui/SymFrm.h"
 #include "support/AnswerModal.h"
+#include "support/CompileSelected.h"
 #include "support/FakePages.h"
 #include "support/SampleProject.h"
 #include "support/ShippedLibraries.h"
@@ -617,7 +619,7 @@ TEST_F(MainWindowTest, CompileSelectedCompilesDataFilesOnlyIntoViewerPages)
         EXPECT_TRUE(dialog.StartEndPnl->isHidden());
         dialog.ProcessClick();
     });
-    w.CompileAllSelected();
+    CompileSelectedToTheEnd(w);
 
     const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
     ASSERT_EQ(logs.size(), 2u);
@@ -644,7 +646,7 @@ TEST_F(MainWindowTest, CompileSelectedRunsEachLogOverItsOwnDepths)
         filled = values.ScaleY * values.UnitFactor() * BodyHeightInches(values, design);
         dialog.ProcessClick();
     });
-    w.CompileAllSelected();
+    CompileSelectedToTheEnd(w);
     EXPECT_NEAR(filled, 30.5, 0.05);
 
     const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
@@ -672,7 +674,7 @@ TEST_F(MainWindowTest, CompileSelectedAgainReplacesTheLogsItShowedLast)
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
         AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.ProcessClick(); });
-        w.CompileAllSelected();
+        CompileSelectedToTheEnd(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
         ASSERT_EQ(logs.size(), 2u);
@@ -681,12 +683,108 @@ TEST_F(MainWindowTest, CompileSelectedAgainReplacesTheLogsItShowedLast)
     }
 }
 
+// The status window of Compile Selected: the user's action is given as the
+// first file's compile is shown done.
+class ActionAtTheFirstFile : public TZardozView {
+public:
+    explicit ActionAtTheFirstFile(std::function<void()> action) : m_action(std::move(action))
+    {
+        ZardozGlobal().SetView(this);
+    }
+    ~ActionAtTheFirstFile() override { ZardozGlobal().SetView(nullptr); }
+    void ShowStatus() override {}
+    void AddLine(const QString &) override {}
+    void SetProgress(int percent) override
+    {
+        if (m_action && percent > 0) {
+            Given = TStatusJob::Running() > 0;
+            std::exchange(m_action, nullptr)();
+        }
+    }
+    void SetCaption(const QString &) override {}
+    void Clear() override {}
+    void HideStatus() override {}
+    void SetBusyCursor(bool) override {}
+    void ProcessEvents() override {}
+
+    bool Given = false;
+
+private:
+    std::function<void()> m_action;
+};
+
+// Compile Selected compiles the files beside the window: its event loop
+// serves the user meanwhile, the design window may be closed while the run
+// goes on with the design it took, and Cancel stops the run after the file
+// being compiled and says so.
+TEST_F(MainWindowTest, CompileSelectedRunsBesideTheWindow)
+{
+    const ShippedLibraries libraries;
+    TQd8MainFrm &w = open();
+    // The design window goes, as its tab's close takes it.
+    const auto closeDesigner = [&w] {
+        while (TDocumentPage *designer = w.FindForm(pVertDesigner))
+            delete dynamic_cast<QWidget *>(designer);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> action;
+        size_t logs;
+        bool cancels;
+    } cases[] = {
+        {"nothing", [] {}, 2, false},
+        {"the design window closed", [&closeDesigner] { closeDesigner(); }, 2, false},
+        {"Cancel in the status window", [] { ZardozCancelled() = true; }, 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.CloseAll(pLogview, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(w.OpenAnyFile(DNA().DesignFile), ftDesign);
+        ASSERT_NE(w.FindForm(pVertDesigner), nullptr);
+        ScriptedUiServices &ui = script();
+        if (c.cancels)
+            ui.reply(mrOk);  // what the run says of the cancel
+        else
+            ui.reply(mrNo);  // the design finds no data in the old file: it is kept all the same
+        entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
+        entry(QStringLiteral("Old well.dat"))->setSelected(true);
+        AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.ProcessClick(); });
+        int ticksDuringTheRun = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] { ticksDuringTheRun += TStatusJob::Running() > 0; });
+        ticks.start(0);
+        {
+            ActionAtTheFirstFile status(c.action);
+            CompileSelectedToTheEnd(w);
+            EXPECT_TRUE(status.Given);
+        }
+        EXPECT_GT(ticksDuringTheRun, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(w.FindForm(pVertDesigner) == nullptr, c.name == std::string("the design window closed"));
+        const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
+        ASSERT_EQ(logs.size(), c.logs);
+        EXPECT_EQ(logs[0]->Caption(), "Log - MW-3.ldat8");
+        for (TDocumentPage *log : logs) {
+            const auto *view = dynamic_cast<TFakeLogView *>(log);
+            ASSERT_NE(view, nullptr);
+            EXPECT_NE(view->Log(), nullptr);
+        }
+        const QStringList said = ui.messages();
+        EXPECT_EQ(said.join(u'\n').contains(QStringLiteral("Compile Selected was cancelled after 1 of 2 files")),
+                  c.cancels)
+            << said.join(u'\n').toStdString();
+        EXPECT_EQ(ui.pendingReplies(), 0);
+        closeDesigner();
+    }
+}
+
 TEST_F(MainWindowTest, CancelledLogSettingsCompileNothing)
 {
     TQd8MainFrm &w = open();
     entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
     AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.reject(); });
-    w.CompileAllSelected();
+    CompileSelectedToTheEnd(w);
     EXPECT_TRUE(w.FindAllForms(pLogview).empty());
 }
 
@@ -1021,7 +1119,7 @@ TEST_F(MainWindowDatabaseTest, CompileSelectedReadsBoreholesFromTheDatabase)
     TQd8MainFrm &w = open();
     entry(QStringLiteral("BH-2"))->setSelected(true);
     AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.ProcessClick(); });
-    w.CompileAllSelected();
+    CompileSelectedToTheEnd(w);
     const std::vector<TDocumentPage *> logs = w.FindAllForms(pLogview);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0]->Caption(), QStringLiteral("Log - BH-2"));

@@ -132,6 +132,15 @@ TFakeDesigner::TFakeDesigner(TPage kind) : m_kind(kind), m_design(std::make_uniq
 
 TFakeDesigner::~TFakeDesigner() = default;
 
+std::unique_ptr<TldBaseList> TFakeDesigner::DesignCopy()
+{
+    // The fake's design is its file's, unchanged.
+    auto copy = std::make_unique<TldBaseList>(true);
+    if (!m_fileName.isEmpty())
+        copy->LoadFromXMLFile(m_fileName);
+    return copy;
+}
+
 bool TFakeDesigner::OpenLogDesign(const QString &fileName)
 {
     auto design = std::make_unique<TldBaseList>(true);

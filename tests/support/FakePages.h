@@ -62,6 +62,7 @@ public:
     bool CloseQuery() override { return true; }
     bool OpenLogDesign(const QString &fileName) override;
     const TldBaseList &DesignList() const override { return *m_design; }
+    std::unique_ptr<TldBaseList> DesignCopy() override;
     QString FileName() const override { return m_fileName; }
 
 private:

@@ -1,12 +1,8 @@
 #include "compile/ui/BatchDlg.h"
 
 #include "compile/Btc8Batch.h"
-#include "compile/CompileBuffers.h"
-#include "compile/LogDocument.h"
-#include "compile/LogReceiver.h"
 #include "compile/ui/BatEditD.h"
-#include "log/QDBaseList.h"
-#include "platform/AppContext.h"
+#include "compile/ui/BatchJob.h"
 #include "platform/UiServices.h"
 #include "platform/ui/DialogButtonRow.h"
 #include "platform/ui/TableColumns.h"
@@ -32,15 +28,6 @@
 #include <vector>
 
 namespace {
-
-// A new viewer page from the main window's page maker; null without one.
-TLogReceiver *NewLogPage()
-{
-    if (!AppContext::instance().has<TLogViewPages>())
-        return nullptr;
-    const TLogViewPages &pages = AppContext::instance().service<TLogViewPages>();
-    return pages.CreatePage ? pages.CreatePage(DNA().SeparateLogView) : nullptr;
-}
 
 constexpr int kColumnPadding = 8;
 struct TBatchColumn {
@@ -153,7 +140,7 @@ TBatchFrm::TBatchFrm(TBtc8List &list, QWidget *parent) : QDialog(parent), BatLis
     }
     connect(BatchGrd, &QTableWidget::cellDoubleClicked, this, [this] { EditClick(); });
 
-    auto *compile = new QPushButton(QStringLiteral("Compile Logs"), this);
+    auto *compile = CompileBtn = new QPushButton(QStringLiteral("Compile Logs"), this);
     compile->setObjectName(QStringLiteral("CompileBtn"));
     compile->setToolTip(QStringLiteral("Run the batch operations."));
     compile->setDefault(true);
@@ -323,33 +310,20 @@ void TBatchFrm::CompileClick()
         ZardozWarning(QStringLiteral("There are no batch items to compile."));
         return;
     }
+    if (Running)
+        return;
     // The run compiles the entries as they were when Compile Logs was
-    // clicked: the status window lets the user's clicks through while it
-    // runs, and an entry edited, deleted or loaded over meanwhile changes
-    // the list, not the run.
+    // clicked: the dialog goes on serving the user while it runs, and an
+    // entry edited, deleted or loaded over meanwhile changes the list, not
+    // the run.
     std::vector<TBtc8Rec> entries;
     entries.reserve(size_t(BatList.Count()));
     for (int i = 0; i < BatList.Count(); ++i)
         entries.push_back(BatList.Items(i));
-    // The entries' logs are compiled one after the other, each into the memory of the one before.
-    TCompileBuffers buffers;
-    for (TBtc8Rec &entry : entries) {
-        try {
-            TBtc8Rec::TRun run = entry.Compile(&buffers);
-            if (!run.Document)
-                continue;
-            // Its outputs are written; a viewer page shows the log when one can be made.
-            std::unique_ptr<TQDBaseList> log = run.Document->TakeList();
-            if (TLogReceiver *page = NewLogPage())
-                page->LoadFromList(log);
-            // What the page did not take (the log no page shows, or the
-            // empty one a new page had) is read by nothing any more.
-            buffers.Reclaim(std::move(log));
-        } catch (const std::exception &e) {
-            // One entry's failure ends that entry only.
-            ZardozError(QString::fromUtf8(e.what()), 0);
-        }
-    }
+    Running = TBatchJob::Start(std::move(entries));
+    CompileBtn->setEnabled(false);
+    // A dialog closed meanwhile is simply not told.
+    connect(Running, &TBatchJob::Finished, this, [this] { CompileBtn->setEnabled(true); });
 }
 
 bool TBatchFrm::CanClose()

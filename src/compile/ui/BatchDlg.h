@@ -1,15 +1,19 @@
 #pragma once
 // The "Batch Compile" dialog: the entries of a batch list in a grid, loading
 // and saving ".btc8" files, adding, editing and deleting entries, and
-// compiling every entry, each into a viewer page of its own. The list is the
-// caller's; the dialog only edits it.
+// compiling every entry, each into a viewer page of its own, beside the
+// dialog. The list is the caller's; the dialog only edits it.
+
+#include "compile/ui/BatchJob.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 
 class QAction;
+class QPushButton;
 class QTableWidget;
 class TBtc8List;
 class TBtc8Rec;
@@ -49,6 +53,9 @@ public:
     QAction *AddBtn = nullptr;
     QAction *EditBtn = nullptr;
     QAction *DeleteBtn = nullptr;
+    QPushButton *CompileBtn = nullptr;
+    // The run Compile Logs started, while it runs (beside the dialog).
+    QPointer<TBatchJob> Running;
 
     // Edits one entry: the "Batch Editor" dialog; tests put their own here.
     std::function<bool(TBtc8Rec &entry, QWidget *parent)> EditEntry;

@@ -7,6 +7,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+std::unique_ptr<TldBaseList> THorzDesignFrm::DesignCopy()
+{
+    return std::make_unique<TldBaseList>(true);
+}
+
 THorzDesignFrm::THorzDesignFrm(QWidget *parent) : TDocumentWindow(parent), m_design(std::make_unique<TldBaseList>(true))
 {
     setObjectName(QStringLiteral("HorzDesignFrm"));

@@ -25,6 +25,7 @@ public:
     // The page shows no design: only the empty one can be "opened".
     bool OpenLogDesign(const QString &fileName) override;
     const TldBaseList &DesignList() const override { return *m_design; }
+    std::unique_ptr<TldBaseList> DesignCopy() override;
 
     QToolBar *ToolBar = nullptr;
     QToolButton *FileBtn = nullptr;

@@ -930,6 +930,14 @@ QStringList TLogDesignVertFrm::GetNameList(TQDData dataType) const
 // Opening a design
 // ===========================================================================
 
+std::unique_ptr<TldBaseList> TLogDesignVertFrm::DesignCopy()
+{
+    // Through the design's document, as a save and a load would take it.
+    auto copy = std::make_unique<TldBaseList>(true);
+    copy->LoadFromXml(m_controller->BuildDocument(), nullptr);
+    return copy;
+}
+
 bool TLogDesignVertFrm::OpenLogDesign(const QString &fileName)
 {
     if (!CheckSaveChanges())

@@ -75,6 +75,7 @@ public:
     bool ExecuteCommand(const QString &name) override;
     bool OpenLogDesign(const QString &fileName) override;
     const TldBaseList &DesignList() const override { return *m_controller->OList; }
+    std::unique_ptr<TldBaseList> DesignCopy() override;
     void EditPageSetup() override { File_Page_Setup(); }
 
     // ---- the design -------------------------------------------------------------------

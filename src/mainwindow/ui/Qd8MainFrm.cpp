@@ -4,6 +4,9 @@
 
 #include "shell/FilePage.h"
 #include "compile/BatchRun.h"
+#include "compile/CompileHeaderItems.h"
+#include "compile/SharedStateForWorkers.h"
+#include "log/QDBaseList.h"
 #include "compile/Btc8Batch.h"
 #include "compile/DataCompile.h"
 #include "compile/DesignDataCheck.h"
@@ -21,6 +24,7 @@
 #include "editor/DataSource.h"
 #include "editor/DataTemplate.h"
 #include "platform/AppContext.h"
+#include "platform/Compat.h"
 #include "platform/DirMon.h"
 #include "platform/DocumentHandOff.h"
 #include "platform/Paths.h"
@@ -30,6 +34,7 @@
 #include "projectdb/ProjectDatabaseReach.h"
 #include "projectdb/TransferOptions.h"
 #include "shell/DateFilter.h"
+#include "shell/StatusJob.h"
 #include "shell/DownloadedFile.h"
 #include "shell/HelpTopic.h"
 #include "shell/HotKeys.h"
@@ -56,6 +61,7 @@
 #include "shell/ui/StatusLine.h"
 #include "shell/ui/UpdateDialogs.h"
 
+#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -1133,57 +1139,150 @@ void TQd8MainFrm::IntSymMnuClick()
     });
 }
 
+struct TQd8MainFrm::TSelectedRun {
+    std::vector<TSelectedData> Sources;
+    // The design as it was at the start, the run's own: the design window
+    // may be edited or closed meanwhile. The choice may replace it.
+    std::unique_ptr<TldBaseList> Design;
+    std::unique_ptr<TLogDesignChoice> Chosen;
+    // Writes its values back into the settings as it goes, on the window's thread.
+    std::unique_ptr<TTimeDateFilter> Filter;
+    double StartDepth = 0;
+    double EndDepth = 0;
+    double Longest = 0;
+    size_t Next = 0;
+    int Compiled = 0;
+    // The file being compiled, handed to its job while it runs.
+    size_t Current = 0;
+    TLogCompileSettings Settings;
+    std::unique_ptr<TQDBaseList> Log;
+
+    bool AskSettings() { return ExecuteLogSettings(StartDepth, EndDepth, 0, Longest, *Chosen, *Filter, true); }
+};
+
 void TQd8MainFrm::CompileAllSelected()
 {
     if (m_busy)
         return;
     m_busy = true;
-    std::unique_ptr<TldBaseList> loaded;
+    auto run = std::make_shared<TSelectedRun>();
+    bool started = false;
     Guarded([&] {
-        TTimeDateFilter filter(DNA());
-        const TldBaseList *design = nullptr;
+        run->Filter = std::make_unique<TTimeDateFilter>(DNA());
         if (auto *designer = dynamic_cast<TDesignerPage *>(FindForm(pVertDesigner))) {
-            design = &designer->DesignList();
+            run->Design = designer->DesignCopy();
         } else {
             // Without the remembered design the dialog asks for one.
-            loaded = std::make_unique<TldBaseList>(true);
-            if (QFileInfo(DNA().DesignFile).isFile() && loaded->LoadFromXMLFile(DNA().DesignFile)) {
-                DNA().PageWidth = loaded->PageWidth;
-                DNA().PageHeight = loaded->PageHeight;
+            run->Design = std::make_unique<TldBaseList>(true);
+            if (QFileInfo(DNA().DesignFile).isFile() && run->Design->LoadFromXMLFile(DNA().DesignFile)) {
+                DNA().PageWidth = run->Design->PageWidth;
+                DNA().PageHeight = run->Design->PageHeight;
             }
-            design = loaded.get();
         }
         // The data is read first: each file's log runs over its own depth
         // range, and a scale to start from fits the longest of them.
-        std::vector<TSelectedData> sources = LoadSelectedData();
-        if (sources.empty())
+        run->Sources = LoadSelectedData();
+        if (run->Sources.empty())
             return;
-        double longest = 0;
-        for (const TSelectedData &source : sources)
-            longest = std::max(longest, source.Depths.End - source.Depths.Start);
-        TLogDesignChoice chosen(*design);
-        double startDepth = 0;
-        double endDepth = 0;
-        const auto askSettings = [&] {
-            return ExecuteLogSettings(startDepth, endDepth, 0, longest, chosen, filter, true);
-        };
-        if (!askSettings())
+        for (const TSelectedData &source : run->Sources)
+            run->Longest = std::max(run->Longest, source.Depths.End - source.Depths.Start);
+        run->Chosen = std::make_unique<TLogDesignChoice>(*run->Design);
+        if (!run->AskSettings())
             return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         ZardozCancelled() = false;
-        int done = 0;
-        for (TSelectedData &source : sources) {
-            if (ZardozCancelled())
-                break;
-            ZardozProgress(done++, int(sources.size()));
-            CompileOneSelected(source, chosen, filter, askSettings);
-        }
-        QApplication::restoreOverrideCursor();
-        ZardozClose();
+        m_selectedRun = run;
+        started = true;
     });
-    if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    if (started)
+        CompileNextSelected();
+    else
+        EndSelectedRun();
+}
+
+void TQd8MainFrm::CompileNextSelected()
+{
+    const std::shared_ptr<TSelectedRun> run = m_selectedRun;
+    while (run->Next < run->Sources.size()) {
+        const size_t index = run->Next++;
+        TSelectedData &source = run->Sources[index];
+        bool ready = false;
+        Guarded([&] {
+            // Asked per file: a design may find data in one file and none in the next.
+            if (!DesignFindingDataChosen(
+                    *source.Data, NameOnly(source.Name), *run->Chosen, [] { return DNA().DesignFile; },
+                    [&run] { return run->AskSettings(); }))
+                return;
+            TDNA &settings = DNA();
+            settings.StartDepth = source.Depths.Start;
+            settings.EndDepth = source.Depths.End;
+            run->Settings = LogCompileSettingsOf(settings);
+            ready = true;
+        });
+        if (!ready)
+            continue;
+        run->Current = index;
+        // The job's thread only looks up what is made here.
+        PrepareSharedStateForWorkers();
+        const QPointer<TQd8MainFrm> window(this);
+        TStatusJob::Start(
+            QStringLiteral("Compiling ") + NameOnly(source.Name),
+            [run](const TStatusJob::Progress &progress) {
+                const TOwnCompileMeasure measure;
+                TSelectedData &compiled = run->Sources[run->Current];
+                TQDCompiler compiler(*compiled.Data, run->Chosen->Design(), run->Settings, compiled.Name,
+                                     run->Filter.get());
+                if (compiler.Process())
+                    run->Log = compiler.TakeLog();
+                // A Cancel clicked while the file was compiled stops the run before the next one.
+                progress(int(run->Current + 1), int(run->Sources.size()));
+            },
+            [window, run](const TStatusJobEnd &end) {
+                // A window closed meanwhile is simply not told.
+                if (window && window->m_selectedRun == run)
+                    window->SelectedFileCompiled(end.Done, end.Cancelled, end.Failure);
+            });
+        return;
+    }
+    EndSelectedRun();
+}
+
+void TQd8MainFrm::SelectedFileCompiled(bool done, bool cancelled, const QString &failure)
+{
+    const std::shared_ptr<TSelectedRun> run = m_selectedRun;
+    TSelectedData &source = run->Sources[run->Current];
+    std::unique_ptr<TQDBaseList> log = std::move(run->Log);
+    if (!done)
+        ZardozError(failure, 0);
+    if (log && AppContext::instance().has<TLogViewPages>()) {
+        ++run->Compiled;
+        const TLogViewPages &pages = AppContext::instance().service<TLogViewPages>();
+        TLogReceiver *page = pages.CreatePage ? pages.CreatePage(DNA().SeparateLogView) : nullptr;
+        if (page)
+            page->LoadFromList(log);
+        // The new log of the file takes the place of the one this command
+        // showed for it last, as Create a Log does in the file's editor.
+        auto *shown = dynamic_cast<TDocumentPage *>(page);
+        // Read by value: closing the earlier view drops its entry from the map.
+        TDocumentPage *const earlier = m_lastSelectedViews[source.Name];
+        ReplaceEarlierLogView(*this, earlier, shown);
+        m_lastSelectedViews[source.Name] = shown;
+    }
+    // Shown, the data is no longer needed.
+    source.Data.reset();
+    if (cancelled) {
+        ZardozInformation(Format(QStringLiteral("Compile Selected was cancelled after %d of %d files; %d logs were "
+                                                "compiled."),
+                                 {int(run->Current + 1), int(run->Sources.size()), run->Compiled}));
+        return EndSelectedRun();
+    }
+    CompileNextSelected();
+}
+
+void TQd8MainFrm::EndSelectedRun()
+{
+    m_selectedRun.reset();
     m_busy = false;
+    emit SelectedCompiled();
 }
 
 std::vector<TQd8MainFrm::TSelectedData> TQd8MainFrm::LoadSelectedData()
@@ -1237,32 +1336,6 @@ std::unique_ptr<TQDDataModule> TQd8MainFrm::LoadSelected(const QString &Source, 
         return nullptr;
     }
     return data;
-}
-
-bool TQd8MainFrm::CompileOneSelected(TSelectedData &Source, const TLogDesignChoice &design,
-                                     const TTimeDateFilter &filter, const std::function<bool()> &chooseDesign)
-{
-    ZardozStatus(QStringLiteral("Compiling ") + NameOnly(Source.Name));
-    // Asked per file: a design may find data in one file and none in the next.
-    if (!DesignFindingDataChosen(
-            *Source.Data, NameOnly(Source.Name), design, [] { return DNA().DesignFile; }, chooseDesign))
-        return false;
-    TDNA &settings = DNA();
-    settings.StartDepth = Source.Depths.Start;
-    settings.EndDepth = Source.Depths.End;
-    TQDCompiler compiler(*Source.Data, design.Design(), LogCompileSettingsOf(settings), Source.Name, &filter);
-    if (compiler.Process()) {
-        // The new log of the file takes the place of the one this command
-        // showed for it last, as Create a Log does in the file's editor.
-        auto *shown = dynamic_cast<TDocumentPage *>(compiler.DisplayFromList(settings.SeparateLogView));
-        // Read by value: closing the earlier view drops its entry from the map.
-        TDocumentPage *const earlier = m_lastSelectedViews[Source.Name];
-        ReplaceEarlierLogView(*this, earlier, shown);
-        m_lastSelectedViews[Source.Name] = shown;
-    }
-    // Shown, the data is no longer needed.
-    Source.Data.reset();
-    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -162,6 +162,9 @@ public:
     void UpdateProjectMngr(const QString &Folder) override;
     void OpenTreeItem(QTreeWidgetItem *Item);
     void OpenSelectedFiles();
+    // Reads the selected files and asks the log settings here, then compiles
+    // each file beside the window, one after the other, and returns before
+    // they are compiled; SelectedCompiled tells the run's end.
     void CompileAllSelected();
     TDirMon *FolderWatcher() const;
 
@@ -191,6 +194,9 @@ public:
     void WindowsPopupMenuPopup();
     // Enables the tree popup's entries for the selection (as when it opens).
     void ProjMngrPopupPopup();
+
+signals:
+    void SelectedCompiled();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -248,11 +254,20 @@ private:
     // cannot be read is told and left out.
     std::vector<TSelectedData> LoadSelectedData();
     std::unique_ptr<TQDDataModule> LoadSelected(const QString &Source, TCompileSource Kind);
-    // Compiles one selected entry over its own depths into a viewer page;
-    // chooseDesign runs the log settings again when the user wants another
-    // design for it.
-    bool CompileOneSelected(TSelectedData &Source, const TLogDesignChoice &design, const TTimeDateFilter &filter,
-                            const std::function<bool()> &chooseDesign);
+    // A run of Compile Selected: what it took on the window's thread (the
+    // files' data, a copy of the design, the date filter), which the
+    // compile of the file being done reads beside the window.
+    struct TSelectedRun;
+    std::shared_ptr<TSelectedRun> m_selectedRun;
+    // Settles, on the window's thread, what may ask the user for the next
+    // file (the design that finds its data, its depths, the settings' values)
+    // and starts its compile beside the window; the run ends when no file is
+    // left.
+    void CompileNextSelected();
+    // Back on the window's thread: the file's log into a viewer page, in the
+    // place of the one the command showed for it last.
+    void SelectedFileCompiled(bool done, bool cancelled, const QString &failure);
+    void EndSelectedRun();
 
     TPageRegistry m_pages;
     // Handed-over, dropped and downloaded files open through it, one after another.
