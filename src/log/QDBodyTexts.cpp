@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 namespace {
 constexpr qint64 MaxTextPicturePixels = qint64(64) * 1024 * 1024;
@@ -314,7 +315,7 @@ void TQDVerticalText::LoadProperty(TQDFlag flag, TQDReader &reader)
 void OffsetTextItems(std::vector<TTextItem> &items)
 {
     std::stable_sort(items.begin(), items.end(), [](const TTextItem &a, const TTextItem &b) {
-        return a.Top != b.Top ? a.Top < b.Top : a.Base < b.Base;
+        return std::tie(a.TopDepth, a.BaseDepth, a.Top, a.Base) < std::tie(b.TopDepth, b.BaseDepth, b.Top, b.Base);
     });
     for (size_t i = 1; i < items.size(); ++i) {
         const TTextItem &previous = items[i - 1];
@@ -396,11 +397,19 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
         TTextItem &item = items.emplace_back(text, draw.DepthToPixels(records.Double(i, 0)),
                                              draw.DepthToPixels(records.Double(i, 8)), height + gap);
         item.Record = i;
+        item.TopDepth = records.Double(i, 0);
+        item.BaseDepth = records.Double(i, 8);
         item.Unrounded = draw.DepthToRow(records.Double(i, 0)) - item.Top;
         item.Height = height;
         item.Bottoms = std::move(bottoms);
         item.Blank = DText[i].trimmed().isEmpty();
     }
+    // Down the log whatever the order of the rows: two texts whose tops
+    // round to one row are taken in one order at every resolution, so that
+    // every output offsets and thins them alike.
+    std::stable_sort(items.begin(), items.end(), [](const TTextItem &a, const TTextItem &b) {
+        return std::tie(a.TopDepth, a.BaseDepth) < std::tie(b.TopDepth, b.BaseDepth);
+    });
     if (AutoOffset && items.size() > 1)
         OffsetTextItems(items);
     // The rows where later pages begin, as the description column finds them.

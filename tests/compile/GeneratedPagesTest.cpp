@@ -916,7 +916,9 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             const QString text = BlockText(*block.Column, r);
             const double top = records.Double(r, 0);
             const double base = records.Double(r, 8);
-            if (text.isEmpty() || top >= b.Depth)
+            // A text at the log's base depth belongs to it as one at its top
+            // does: drawn there or named.
+            if (text.isEmpty() || top > b.Depth)
                 continue;
             const qsizetype times = all.count(WithoutSpaces(text));
             if (times > 1)
