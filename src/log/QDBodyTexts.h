@@ -103,9 +103,10 @@ struct TTextItem {
     TRect Box;                 // where the text is drawn, its first line at the top
     bool Placed = true;        // false: no room of its own, not drawn
     int BreakShift = 0;        // how far a page break moves its lines down
-    // The unrounded row of the item's top less its row: which lines of a
-    // text a page holds is decided on unrounded rows, alike on both pages
-    // of a break whatever each one's rounding.
+    // The page's unrounded row of the log's top less its row, which every
+    // row of the layout is counted from: which lines of a text a page holds
+    // is decided on unrounded rows, alike on both pages of a break whatever
+    // each one's rounding.
     double Unrounded = 0.0;
 };
 
