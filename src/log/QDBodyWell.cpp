@@ -159,8 +159,8 @@ void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &desc
     };
     if (reference)
         for (TWellDesc &d : descriptions)
-            if (size_t(d.Record) < reference->Rows.size() && !std::isnan(reference->Rows[size_t(d.Record)])) {
-                d.AdjTop = scaledRow(reference->Rows[size_t(d.Record)]);
+            if (size_t(d.Record) < reference->Values.size() && !std::isnan(reference->Values[size_t(d.Record)])) {
+                d.AdjTop = scaledRow(reference->Values[size_t(d.Record)]);
                 d.AdjBase = d.AdjTop + d.ht;
             }
 
@@ -246,7 +246,7 @@ TReferenceLayout TQDWellColumn::WholeLogLayout(TQDDraw &draw)
     const int count = std::min<qsizetype>(records.Count(), DText.size() / 2);
     std::vector<bool> whole(size_t(count), false);
     TReferenceLayout layout;
-    layout.Rows.assign(size_t(count), std::nan(""));
+    layout.Values.assign(size_t(count), std::nan(""));
     // A page's labels may run on below the log's base as far as the last
     // page's body goes, as they are drawn.
     std::vector<double> edges{draw.StartDepth};
@@ -278,7 +278,7 @@ TReferenceLayout TQDWellColumn::WholeLogLayout(TQDDraw &draw)
                 BlockLinesOnPage(d.AdjTop + metrics.Descent, d.LineBottoms, bodyTop, bodyBottom, 0);
             if (lines.First == 0 && lines.Last + 1 == int(d.LineBottoms.size())) {
                 whole[size_t(d.Record)] = true;
-                layout.Rows[size_t(d.Record)] = d.AdjTop;
+                layout.Values[size_t(d.Record)] = d.AdjTop;
             }
         }
     }

@@ -93,11 +93,12 @@ void OnReferenceDevice(const TQDDraw &draw, const std::function<void(TQDDraw &)>
 // the reference device and again only when what the layout depends on (its
 // key) changes. Pages drawn at once ask together: one lays out, the others
 // wait for it and take its result.
-// A column may keep more of the layout beside the records: Rows holds a row
-// of the reference layout per record (its use is the column's).
+// A column may keep more of the layout beside the records: Values holds a
+// value of the reference layout per record (a row, a reason; its use is the
+// column's).
 struct TReferenceLayout {
     std::vector<int> Records;
-    std::vector<double> Rows;
+    std::vector<double> Values;
 };
 class TReferenceRecords {
 public:

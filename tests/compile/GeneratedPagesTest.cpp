@@ -873,6 +873,9 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
     // Labels: drawn at their depth or named; one left out meets a drawn one.
     for (const TLabelAudit &audit : labels) {
         const TNamed named = NamedAsNotDrawn(warnings, audit.Items, audit.Unit);
+        // Those named as having no room on their page run into nothing.
+        const TNamed roomless =
+            NamedAsNotDrawn(warnings.filter(QStringLiteral("have no room on the page")), audit.Items, audit.Unit);
         const TRecordView records = audit.Column->Records();
         int undrawn = 0;
         for (size_t r = 0; r < audit.Drawn.size(); ++r) {
@@ -889,7 +892,7 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             const bool meets = drawn != audit.DrawnRows.end() &&
                                std::any_of(drawn->second.begin(), drawn->second.end(),
                                            [&](double row) { return std::abs(row - audit.Row[r]) <= reach; });
-            if (!meets)
+            if (!meets && !roomless.Covers(top, base))
                 faults << QStringLiteral("%1: %2 '%3' at %4 left out with room around it")
                               .arg(output.Name, audit.Items, audit.Column->DText.value(int(r)), where(top, base));
         }
