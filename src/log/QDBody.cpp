@@ -483,7 +483,8 @@ TBlockLines BlockLinesOnPage(int blockTop, double exactBlockTop, const std::vect
     const int n = int(bottoms.size());
     const auto lineTop = [&](int k) { return blockTop + (k == 0 ? 0 : bottoms[size_t(k - 1)]); };
     const auto exactBottom = [&](int k) {
-        return exactBottoms && size_t(k) < exactBottoms->size() ? (*exactBottoms)[size_t(k)] : double(bottoms[size_t(k)]);
+        return exactBottoms && size_t(k) < exactBottoms->size() ? (*exactBottoms)[size_t(k)]
+                                                                : double(bottoms[size_t(k)]);
     };
     int first = 0;
     while (first < n && exactBlockTop + exactBottom(first) <= exactBodyTop + kSlack)

@@ -573,11 +573,12 @@ void TQDLithologyDescription::DrawColumn(TQDDraw &draw, TRect &r)
                 if (lines.Last >= lines.First && lines.Shift == 0) {
                     // Its last line's ink as drawn and as the page decides
                     // which lines it holds, unrounded.
-                    const double exactBottom = block.ExactAdjTop + block.ExactInk +
-                                               (size_t(lines.Last) < block.ExactBottoms.size()
-                                                    ? block.ExactBottoms[size_t(lines.Last)]
-                                                    : double(block.Bottoms[size_t(lines.Last)]));
-                    const int up = std::max({0, lines.ClipBottom - lowest, int(std::ceil(exactBottom - lowest - 1e-6))});
+                    const double exactBottom =
+                        block.ExactAdjTop + block.ExactInk +
+                        (size_t(lines.Last) < block.ExactBottoms.size() ? block.ExactBottoms[size_t(lines.Last)]
+                                                                        : double(block.Bottoms[size_t(lines.Last)]));
+                    const int up =
+                        std::max({0, lines.ClipBottom - lowest, int(std::ceil(exactBottom - lowest - 1e-6))});
                     block.AdjTop -= up;
                     block.ExactAdjTop -= up;
                 }

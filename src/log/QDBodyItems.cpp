@@ -133,7 +133,8 @@ TReferenceLayout TQDTextColumn::ThinnedOnDevice(TQDDraw &draw)
         const std::vector<TPlacedLabel> labels = PlacedLabels(draw, r);
         for (int n = 0; n < count; ++n)
             if (PageHoldsPoint(draw, Records().Double(n, 0)) &&
-                std::none_of(labels.begin(), labels.end(), [n](const TPlacedLabel &label) { return label.Record == n; })) {
+                std::none_of(labels.begin(), labels.end(),
+                             [n](const TPlacedLabel &label) { return label.Record == n; })) {
                 thinned.push_back(n);
                 layout.Values[size_t(n)] = 1.0;
             }
