@@ -962,9 +962,14 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                           .arg(undrawn)
                           .arg(block.Items)
                           .arg(named.Count);
+        // A line the data holds twice (random words repeat) may stand on
+        // both sides of a break as two lines.
+        QString data;
+        for (int r = 0; r < records.Count(); ++r)
+            data += WithoutSpaces(BlockText(*block.Column, r));
         for (size_t page = 0; page + 1 < block.Edges.size(); ++page)
             for (const QString &line : block.Edges[page].second)
-                if (block.Edges[page + 1].first.contains(line))
+                if (block.Edges[page + 1].first.contains(line) && data.count(WithoutSpaces(line)) < 2)
                     faults << QStringLiteral("%1: %2 line '%3' drawn at the foot of page %4 and the head of the next")
                                   .arg(output.Name, block.Items, line)
                                   .arg(page + 1);
