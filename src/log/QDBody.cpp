@@ -474,25 +474,30 @@ TBlockLines BlockLinesOnPage(int blockTop, const std::vector<int> &bottoms, int 
 }
 
 TBlockLines BlockLinesOnPage(int blockTop, double exactBlockTop, const std::vector<int> &bottoms, int bodyTop,
-                             double exactBodyTop, double exactBodyBottom, int gap)
+                             double exactBodyTop, double exactBodyBottom, int gap,
+                             const std::vector<double> *exactBottoms)
 {
     // A line that ends on the break belongs to the page above it.
     constexpr double kSlack = 1e-6;
     TBlockLines lines;
     const int n = int(bottoms.size());
     const auto lineTop = [&](int k) { return blockTop + (k == 0 ? 0 : bottoms[size_t(k - 1)]); };
+    const auto exactBottom = [&](int k) {
+        return exactBottoms && size_t(k) < exactBottoms->size() ? (*exactBottoms)[size_t(k)]
+                                                                : double(bottoms[size_t(k)]);
+    };
     int first = 0;
-    while (first < n && exactBlockTop + bottoms[size_t(first)] <= exactBodyTop + kSlack)
+    while (first < n && exactBlockTop + exactBottom(first) <= exactBodyTop + kSlack)
         ++first;
     lines.First = first;
     lines.Last = first - 1;
     if (first >= n)
         return lines;
-    const double exactFirstTop = exactBlockTop + (first == 0 ? 0 : bottoms[size_t(first - 1)]);
+    const double exactFirstTop = exactBlockTop + (first == 0 ? 0 : exactBottom(first - 1));
     if (exactFirstTop < exactBodyTop - kSlack)
         lines.Shift = std::max(0, bodyTop + gap - lineTop(first));
     int last = first - 1;
-    while (last + 1 < n && exactBlockTop + bottoms[size_t(last + 1)] + lines.Shift <= exactBodyBottom + kSlack)
+    while (last + 1 < n && exactBlockTop + exactBottom(last + 1) + lines.Shift <= exactBodyBottom + kSlack)
         ++last;
     lines.Last = last;
     lines.ClipTop = lineTop(first) + lines.Shift;

@@ -141,8 +141,11 @@ TBlockLines BlockLinesOnPage(int blockTop, const std::vector<int> &bottoms, int 
 // alike whatever each one's rounding, so that a line by the break is drawn
 // on one of them, never on both or neither. The rows drawn at are blockTop
 // and bodyTop.
+// exactBottoms, when given, are the line bottoms unrounded: a block laid out
+// at another resolution and scaled to this page decides as it did there.
 TBlockLines BlockLinesOnPage(int blockTop, double exactBlockTop, const std::vector<int> &bottoms, int bodyTop,
-                             double exactBodyTop, double exactBodyBottom, int gap);
+                             double exactBodyTop, double exactBodyBottom, int gap,
+                             const std::vector<double> *exactBottoms = nullptr);
 
 // A box moved (not cut) so that it lies inside the area. A box larger than
 // the area keeps its top left.

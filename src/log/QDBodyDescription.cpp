@@ -280,8 +280,11 @@ namespace {
 
 // A block that runs on from the page above shows its lines lower down on this
 // page; blocks below it make room so that no text runs into another.
-void MakeRoomBelowContinuedBlock(std::vector<TLithItem> &intervals, int bodyTop, int gap, int ink)
+void MakeRoomBelowContinuedBlock(std::vector<TLithItem> &intervals, double breakRow, int gap, int ink)
 {
+    // Which lines end above the break is decided on its unrounded row, as
+    // every page decides it.
+    const int bodyTop = int(Round(breakRow));
     int pushedTo = TLithItem::NoBase;
     for (TLithItem &block : intervals) {
         if (pushedTo != TLithItem::NoBase && block.AdjTop < pushedTo) {
@@ -289,7 +292,8 @@ void MakeRoomBelowContinuedBlock(std::vector<TLithItem> &intervals, int bodyTop,
             block.AdjBase = std::max(block.AdjBase, block.AdjTop + block.TextHt);
         }
         if (block.AdjTop < bodyTop && block.TextBottom(gap) > bodyTop) {
-            const TBlockLines lines = BlockLinesOnPage(block.AdjTop + ink, block.Bottoms, bodyTop, INT_MAX, gap);
+            const TBlockLines lines = BlockLinesOnPage(block.AdjTop + ink, double(block.AdjTop + ink), block.Bottoms,
+                                                       bodyTop, breakRow, double(INT_MAX), gap);
             if (lines.Shift > 0) {
                 // Its box grows by the shift so that its base leader stays below its text.
                 block.BreakShift = std::max(block.BreakShift, lines.Shift);
@@ -315,12 +319,15 @@ void TQDLithologyDescription::LayOut(TQDDraw &draw, const TRect &r, std::vector<
                                      std::vector<TLithItem> &untied, int gap) const
 {
     BuildBlocks(draw, r, intervals, comments, gap);
+    const int ink = InkDrop(draw);
     // A block is tied to its interval while its first line stands on the
-    // page that holds the interval's base: its leader reaches it there.
+    // page that holds the interval's base: its leader reaches it there. The
+    // page holds the line while its ink ends on or above the break's
+    // unrounded row.
     const std::vector<double> &pageBreaks = draw.PageBreaks;
     const TTieRow tieRow = [&](const TLithItem &block) {
         const auto next = std::upper_bound(pageBreaks.begin(), pageBreaks.end(), block.BaseDepth);
-        return next == pageBreaks.end() ? INT_MAX : draw.DepthToPixels(*next);
+        return next == pageBreaks.end() ? INT_MAX : int(std::floor(draw.DepthToRow(*next) + 1e-6)) - ink;
     };
     if (AutoOffset) {
         ResolveDescriptionOverlaps(intervals, MoveUp, tieRow, &untied);
@@ -331,10 +338,9 @@ void TQDLithologyDescription::LayOut(TQDDraw &draw, const TRect &r, std::vector<
     std::vector<double> breaks = draw.PageBreaks;
     if (breaks.empty() && draw.CurrPage.Top > draw.StartDepth)
         breaks.push_back(draw.CurrPage.Top);
-    const int ink = InkDrop(draw);
     for (double depth : breaks)
         if (depth > draw.StartDepth && depth < draw.CurrPage.Base)
-            MakeRoomBelowContinuedBlock(intervals, draw.DepthToPixels(depth), gap, ink);
+            MakeRoomBelowContinuedBlock(intervals, draw.DepthToRow(depth), gap, ink);
     // A text that would run onto or past the log's base line, its
     // descenders included, has no page to go to; one that the room made
     // for texts running on pushed off its interval's page is left out too.
@@ -391,6 +397,7 @@ TQDLithologyDescription::MakeWholeLogLayout(TQDDraw &layoutDraw, const QString &
     const TRect r = {layoutDraw.UnitsToPixels(FBoundRect.Left) + 1 + m, 0,
                      layoutDraw.UnitsToPixels(FBoundRect.Right) - m, 0};
     layout->Width = r.Right - r.Left;
+    layout->Ink = InkDrop(layoutDraw);
     std::vector<TLithItem> unplaced;
     std::vector<TLithItem> untied;
     LayOut(layoutDraw, r, layout->Intervals, layout->Comments, unplaced, untied, layout->Gap);
@@ -444,18 +451,21 @@ std::vector<TLithItem> TQDLithologyDescription::BlocksOnPage(const TQDDraw &draw
         if (lowest < first || std::min(block.Top, block.AdjTop) > last)
             continue;
         TLithItem item = block;
-        double exactTop = 0;
         if (block.Comment) {
-            exactTop = exactRow(block.Top);
             item.Top = row(block.Top);
             item.Base = item.Top + size(block.Base - block.Top);
         } else {
             // An interval's ends are its depths, drawn where the depths are.
-            exactTop = draw.DepthToRow(block.TopDepth);
             item.Top = draw.DepthToPixels(block.TopDepth);
             item.Base = draw.DepthToPixels(block.BaseDepth);
         }
-        item.ExactAdjTop = block.AdjTop == block.Top ? exactTop : exactRow(block.AdjTop);
+        // The lines a page holds are those the layout gave it: decided on
+        // the layout's rows scaled unrounded, whatever this device rounds.
+        item.ExactAdjTop = exactRow(block.AdjTop);
+        item.ExactInk = layout.Ink * scale;
+        item.ExactBottoms.clear();
+        for (int bottom : block.Bottoms)
+            item.ExactBottoms.push_back(bottom * scale);
         item.AdjTop = block.AdjTop == block.Top ? item.Top : row(block.AdjTop);
         item.AdjBase = block.AdjBase == block.Base ? item.Base : row(block.AdjBase);
         item.TextHt = size(block.TextHt - layout.Gap) + gap;
@@ -512,8 +522,8 @@ TBlockLines TQDLithologyDescription::LinesOnPage(TQDDraw &draw, const TLithItem 
     const TRect &body = draw.BodyRect;
     const double foot = lowest == body.Bottom ? draw.DepthToRow(draw.CurrPage.Base) : double(lowest);
     const int ink = InkDrop(draw);
-    return BlockLinesOnPage(block.AdjTop + ink, block.ExactAdjTop + ink, block.Bottoms, body.Top,
-                            draw.DepthToRow(draw.CurrPage.Top), foot, gap);
+    return BlockLinesOnPage(block.AdjTop + ink, block.ExactAdjTop + block.ExactInk, block.Bottoms, body.Top,
+                            draw.DepthToRow(draw.CurrPage.Top), foot, gap, &block.ExactBottoms);
 }
 
 void TQDLithologyDescription::DrawBlockText(TQDDraw &draw, const TLithItem &block, int left, int right, int lowest,
@@ -561,7 +571,14 @@ void TQDLithologyDescription::DrawColumn(TQDDraw &draw, TRect &r)
             for (TLithItem &block : *blocks) {
                 const TBlockLines lines = LinesOnPage(draw, block, INT_MAX, gap);
                 if (lines.Last >= lines.First && lines.Shift == 0) {
-                    const int up = std::max(0, lines.ClipBottom - lowest);
+                    // Its last line's ink as drawn and as the page decides
+                    // which lines it holds, unrounded.
+                    const double exactBottom =
+                        block.ExactAdjTop + block.ExactInk +
+                        (size_t(lines.Last) < block.ExactBottoms.size() ? block.ExactBottoms[size_t(lines.Last)]
+                                                                        : double(block.Bottoms[size_t(lines.Last)]));
+                    const int up =
+                        std::max({0, lines.ClipBottom - lowest, int(std::ceil(exactBottom - lowest - 1e-6))});
                     block.AdjTop -= up;
                     block.ExactAdjTop -= up;
                 }

@@ -46,14 +46,18 @@ struct TLithItem {
     double TopDepth = 0.0;     // the depths Top and Base stand for
     double BaseDepth = 0.0;
     int BreakShift = 0;  // how far a page break moves its later lines down
-    // AdjTop on the page before rounding: which lines a page holds is decided
-    // there, alike on both pages of a break.
+    // AdjTop on the page before rounding, and the ink's drop and the line
+    // bottoms of the layout scaled to the page unrounded: which lines a page
+    // holds is decided there, alike on both pages of a break and at every
+    // resolution.
     double ExactAdjTop = 0.0;
+    double ExactInk = 0.0;
+    std::vector<double> ExactBottoms;
 };
 
 // The lowest row a block's first line may end on and still be tied to its
-// interval: the first page break below the interval's base (INT_MAX when
-// none).
+// interval: its ink reaches no lower than the first page break below the
+// interval's base (INT_MAX when none).
 using TTieRow = std::function<int(const TLithItem &)>;
 
 // Moves interval blocks down so that none overlaps the one above; with moveUp
@@ -168,6 +172,7 @@ private:
         int Ppi = 0;
         int Gap = 0;
         int Width = 0;  // the text's room, in which its lines broke
+        int Ink = 0;    // how far the text's ink hangs below its lines
         std::vector<TLithItem> Intervals;
         std::vector<TLithItem> Comments;
         std::vector<int> Unplaced;  // ascending: no room above the base

@@ -97,7 +97,7 @@ void TQDTextColumn::DrawColumn(TQDDraw &draw, TRect &r)
     // texts the reference layout leaves out, so that every output shows the
     // same ones and the warning names them.
     const std::vector<TPlacedLabel> labels = PlacedLabels(draw, r);
-    const std::vector<int> thinned = IsPaintedCanvas(c) ? ReferenceThinned(draw) : Thinned(labels);
+    const std::vector<int> thinned = IsPaintedCanvas(c) ? ReferenceThinned(draw).Records : Thinned(labels);
     for (const auto &[n, place] : labels) {
         if (std::binary_search(thinned.begin(), thinned.end(), n))
             continue;
@@ -108,30 +108,45 @@ void TQDTextColumn::DrawColumn(TQDDraw &draw, TRect &r)
     draw.UnselectClipRegion();
 }
 
-std::vector<int> TQDTextColumn::ThinnedOnDevice(TQDDraw &draw)
+TReferenceLayout TQDTextColumn::ThinnedOnDevice(TQDDraw &draw)
 {
-    // Every page of the log as one body, each page thinned on its own from
-    // its first text.
+    // Every page of the log laid out within its own rows as it is drawn,
+    // each thinned on its own from its first text: a text is moved inside
+    // its page's body, and one that a page (a sliver above the log's base)
+    // has no room for is left out with the thinned ones.
     SetWholeLogPage(draw, FBoundRect.Right);
     const int m = draw.RealToPixels(Margin);
     const TRect r = {draw.UnitsToPixels(FBoundRect.Left) + (Border ? 1 : 0) + m, 0,
                      draw.UnitsToPixels(FBoundRect.Right) - m, 0};
-    std::vector<std::vector<TPlacedLabel>> pages(draw.PageBreaks.size() + 1);
-    for (const TPlacedLabel &label : PlacedLabels(draw, r)) {
-        const double depth = Records().Double(label.Record, 0);
-        const auto page = std::upper_bound(draw.PageBreaks.begin(), draw.PageBreaks.end(), depth);
-        pages[size_t(page - draw.PageBreaks.begin())].push_back(label);
-    }
-    std::vector<int> thinned;
-    for (const std::vector<TPlacedLabel> &page : pages) {
-        const std::vector<int> left = Thinned(page);
+    std::vector<double> edges{draw.StartDepth};
+    edges.insert(edges.end(), draw.PageBreaks.begin(), draw.PageBreaks.end());
+    edges.push_back(draw.TotalDepth);
+    const int count = std::min<qsizetype>(Records().Count(), DText.size());
+    TReferenceLayout layout;
+    layout.Values.assign(size_t(count), 0.0);
+    std::vector<int> &thinned = layout.Records;
+    for (size_t page = 0; page + 1 < edges.size(); ++page) {
+        draw.CurrPage.Top = edges[page];
+        draw.CurrPage.Base = edges[page + 1];
+        draw.BodyRect.Top = draw.DepthToPixels(edges[page]);
+        draw.BodyRect.Bottom = draw.DepthToPixels(edges[page + 1]) + 1;
+        const std::vector<TPlacedLabel> labels = PlacedLabels(draw, r);
+        for (int n = 0; n < count; ++n)
+            if (PageHoldsPoint(draw, Records().Double(n, 0)) &&
+                std::none_of(labels.begin(), labels.end(),
+                             [n](const TPlacedLabel &label) { return label.Record == n; })) {
+                thinned.push_back(n);
+                layout.Values[size_t(n)] = 1.0;
+            }
+        const std::vector<int> left = Thinned(labels);
         thinned.insert(thinned.end(), left.begin(), left.end());
     }
     std::sort(thinned.begin(), thinned.end());
-    return thinned;
+    thinned.erase(std::unique(thinned.begin(), thinned.end()), thinned.end());
+    return layout;
 }
 
-std::vector<int> TQDTextColumn::ReferenceThinned(const TQDDraw &draw)
+TReferenceLayout TQDTextColumn::ReferenceThinned(const TQDDraw &draw)
 {
     const QString key = QStringList{LogGeometryKey(draw),
                                     ContentKey(Data, DText),
@@ -146,15 +161,34 @@ std::vector<int> TQDTextColumn::ReferenceThinned(const TQDDraw &draw)
                                     QString::number(Alignment),
                                     QString::number(DepthAlign)}
                             .join(u'|');
-    return m_reference.Get(draw, key, [&](TQDDraw &reference) { return ThinnedOnDevice(reference); });
+    return m_reference.GetLayout(draw, key, [&](TQDDraw &reference) { return ThinnedOnDevice(reference); });
 }
 
-std::vector<int> TQDTextColumn::UnplacedRecords(TQDDraw &draw)
+TReferenceLayout TQDTextColumn::LeftOut(TQDDraw &draw)
 {
     if (IsPaintedCanvas(draw.canvas()))
         return ReferenceThinned(draw);
     TQDDraw own = draw;
     return ThinnedOnDevice(own);
+}
+
+std::vector<int> TQDTextColumn::UnplacedRecords(TQDDraw &draw)
+{
+    return LeftOut(draw).Records;
+}
+
+std::vector<TUnplacedGroup> TQDTextColumn::UnplacedGroups(TQDDraw &draw)
+{
+    const TReferenceLayout layout = LeftOut(draw);
+    TUnplacedGroup thinned{UnplacedWording(), {}};
+    TUnplacedGroup noRoom{{QStringLiteral("texts"), QStringLiteral("points"),
+                           QStringLiteral("have no room on the page that holds their depth and are not drawn"),
+                           QStringLiteral("choose a larger scale, a smaller font or another base depth")},
+                          {}};
+    for (int record : layout.Records)
+        (size_t(record) < layout.Values.size() && layout.Values[size_t(record)] != 0.0 ? noRoom : thinned)
+            .Records.push_back(record);
+    return {thinned, noRoom};
 }
 
 TUnplacedWording TQDTextColumn::UnplacedWording() const

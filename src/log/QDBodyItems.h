@@ -25,10 +25,14 @@ public:
     void LoadProperty(TQDFlag flag, TQDReader &reader) override;
 
     // The texts left out because they would run into the one above them
-    // (the first of each page is always kept). Painted outputs leave out
-    // those the reference device leaves out.
+    // (the first of each page is always kept), or because their page's body
+    // has no room for them. Painted outputs leave out those the reference
+    // device leaves out.
     std::vector<int> UnplacedRecords(TQDDraw &draw) override;
     TUnplacedWording UnplacedWording() const override;
+    // The two reasons apart: running into the text above, and no room on
+    // the page.
+    std::vector<TUnplacedGroup> UnplacedGroups(TQDDraw &draw) override;
     int PlacedRecordCount() const override { return int(std::min<qsizetype>(Records().Count(), DText.size())); }
     double RecordTop(int record) const override { return Records().Double(record, 0); }
     double RecordBase(int) const override { return QDNull; }  // texts at one depth
@@ -58,9 +62,12 @@ private:
     // Of one page's texts in page order, those that would run into the last
     // one kept above them.
     static std::vector<int> Thinned(const std::vector<TPlacedLabel> &labels);
-    // The records thinned when every page is laid out on draw's device.
-    std::vector<int> ThinnedOnDevice(TQDDraw &draw);
-    std::vector<int> ReferenceThinned(const TQDDraw &draw);
+    // The records left out when every page is laid out on draw's device,
+    // Values marking those their page has no room for (1) apart from the
+    // thinned ones (0).
+    TReferenceLayout ThinnedOnDevice(TQDDraw &draw);
+    TReferenceLayout ReferenceThinned(const TQDDraw &draw);
+    TReferenceLayout LeftOut(TQDDraw &draw);
 
     TReferenceRecords m_reference;
 };

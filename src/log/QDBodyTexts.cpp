@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 namespace {
 constexpr qint64 MaxTextPicturePixels = qint64(64) * 1024 * 1024;
@@ -314,7 +315,7 @@ void TQDVerticalText::LoadProperty(TQDFlag flag, TQDReader &reader)
 void OffsetTextItems(std::vector<TTextItem> &items)
 {
     std::stable_sort(items.begin(), items.end(), [](const TTextItem &a, const TTextItem &b) {
-        return a.Top != b.Top ? a.Top < b.Top : a.Base < b.Base;
+        return std::tie(a.TopDepth, a.BaseDepth, a.Top, a.Base) < std::tie(b.TopDepth, b.BaseDepth, b.Top, b.Base);
     });
     for (size_t i = 1; i < items.size(); ++i) {
         const TTextItem &previous = items[i - 1];
@@ -389,26 +390,43 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
     const TRecordView records = Records();
     const int count = std::min<qsizetype>(records.Count(), DText.size());
     items.reserve(size_t(count));
+    // Rows are counted from the log's top, not the page's, and rounded
+    // there: the pages on either side of a break lay their texts out alike
+    // to the pixel, so that both decide alike which lines of a text each one
+    // holds. The page's own rounding is the same for every text.
+    const double origin = draw.DepthToRow(draw.StartDepth);
+    const int originRow = ClampPixel(origin);
+    const auto rowOf = [&](double depth) {
+        return originRow + ClampPixel((depth - draw.StartDepth) / draw.YScale * draw.fDPI);
+    };
     for (int i = 0; i < count; ++i) {
         const QString text = EnsureTrailingBreak(DText[i]);
         std::vector<int> bottoms;
         const int height = DrawFormatted(c, text, {r.Left, 0, r.Right, 1073741823}, true, HAlign, true, &bottoms);
-        TTextItem &item = items.emplace_back(text, draw.DepthToPixels(records.Double(i, 0)),
-                                             draw.DepthToPixels(records.Double(i, 8)), height + gap);
+        TTextItem &item =
+            items.emplace_back(text, rowOf(records.Double(i, 0)), rowOf(records.Double(i, 8)), height + gap);
         item.Record = i;
-        item.Unrounded = draw.DepthToRow(records.Double(i, 0)) - item.Top;
+        item.TopDepth = records.Double(i, 0);
+        item.BaseDepth = records.Double(i, 8);
+        item.Unrounded = origin - originRow;
         item.Height = height;
         item.Bottoms = std::move(bottoms);
         item.Blank = DText[i].trimmed().isEmpty();
     }
+    // Down the log whatever the order of the rows: two texts whose tops
+    // round to one row are taken in one order at every resolution, so that
+    // every output offsets and thins them alike.
+    std::stable_sort(items.begin(), items.end(), [](const TTextItem &a, const TTextItem &b) {
+        return std::tie(a.TopDepth, a.BaseDepth) < std::tie(b.TopDepth, b.BaseDepth);
+    });
     if (AutoOffset && items.size() > 1)
         OffsetTextItems(items);
     // The rows where later pages begin, as the description column finds them.
     std::vector<int> breakRows;
     for (double depth : draw.PageBreaks)
-        breakRows.push_back(draw.DepthToPixels(depth));
+        breakRows.push_back(rowOf(depth));
     if (draw.PageBreaks.empty() && draw.CurrPage.Top > draw.StartDepth)
-        breakRows.push_back(draw.DepthToPixels(draw.CurrPage.Top));
+        breakRows.push_back(rowOf(draw.CurrPage.Top));
     const int ink = c.GetTextMetrics().Descent;
     for (TTextItem &item : items) {
         TRect &box = item.Box;
@@ -434,7 +452,7 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
     }
     // Without the offset a text taller than its interval runs on below it
     // where the column is free, down to the next text and the log's base.
-    const int lastRow = draw.DepthToPixels(draw.TotalDepth);
+    const int lastRow = rowOf(draw.TotalDepth);
     if (!AutoOffset)
         KeepTallTextsClearOfTheNext(items, mp, lastRow);
     // No page below the log's last row takes a text's lines: one that an
@@ -554,8 +572,10 @@ void TQDIntervaltext::DrawTexts(TQDDraw &draw, const TRect &r, const std::vector
     std::vector<const TTextItem *> shown;
     for (const TTextItem &item : items)
         // A text without room of its own is not drawn; the compile names it
-        // in a warning.
-        if (item.Placed && item.Box.Top <= yEnd && item.Box.Bottom >= draw.BodyRect.Top)
+        // in a warning. One that runs on below its interval may go on over
+        // the break to this page: its lines, not its interval, say so.
+        if (item.Placed && item.Box.Top <= yEnd &&
+            std::max(item.Box.Bottom, item.Box.Top + ink + item.Height) >= draw.BodyRect.Top)
             shown.push_back(&item);
     std::stable_sort(shown.begin(), shown.end(),
                      [](const TTextItem *a, const TTextItem *b) { return a->Box.Top < b->Box.Top; });

@@ -91,6 +91,11 @@ struct TTextItem {
     int AdjTop;
     int AdjBase;
     int TxtHt;
+    // The interval's depths: texts are ordered down the log by them, not by
+    // their rounded rows, so that every output and resolution takes them in
+    // one order.
+    double TopDepth = 0.0;
+    double BaseDepth = 0.0;
     int Record = 0;
     int Height = 0;            // the text's lines, without the gap below them
     std::vector<int> Bottoms;  // bottom of every line, from the text's top
@@ -98,14 +103,15 @@ struct TTextItem {
     TRect Box;                 // where the text is drawn, its first line at the top
     bool Placed = true;        // false: no room of its own, not drawn
     int BreakShift = 0;        // how far a page break moves its lines down
-    // The unrounded row of the item's top less its row: which lines of a
-    // text a page holds is decided on unrounded rows, alike on both pages
-    // of a break whatever each one's rounding.
+    // The page's unrounded row of the log's top less its row, which every
+    // row of the layout is counted from: which lines of a text a page holds
+    // is decided on unrounded rows, alike on both pages of a break whatever
+    // each one's rounding.
     double Unrounded = 0.0;
 };
 
-// Sorted by top (then base), each box starts no higher than where the one
-// before it ends.
+// Sorted down the log by depth (then by row, top before base), each box
+// starts no higher than where the one before it ends.
 void OffsetTextItems(std::vector<TTextItem> &items);
 // The margin between a text and its box, at the top and at the bottom: what
 // the box can spare beside the text, up to the column's margin, so that a
@@ -151,7 +157,7 @@ public:
 
 private:
     // Every text measured, offset (with AutoOffset), aligned in its box and
-    // thinned, in record order (sorted by depth with AutoOffset); r is the
+    // thinned, in depth order; r is the
     // text area. On a painted canvas which texts are placed is decided once
     // for every output, on the reference device (ReferenceUnplaced).
     std::vector<TTextItem> LayOut(TQDDraw &draw, const TRect &r);

@@ -2,6 +2,7 @@
 
 #include "log/QDReader.h"
 #include "log/QDWriter.h"
+#include "platform/ScreenMetrics.h"
 #include "resources/Key99.h"
 #include "resources/RTFEditor.h"
 #include "shell/HXMath.h"
@@ -82,8 +83,9 @@ void TQDWellColumn::DrawColumn(TQDDraw &draw, TRect &r)
     // whole pixels make labels a little taller at one resolution than at
     // another, and every output shows the same ones, those the compile does
     // not name.
-    const std::vector<int> leftOut =
-        PlotText && IsPaintedCanvas(draw.canvas()) ? ReferenceUnplaced(draw) : std::vector<int>{};
+    const bool painted = PlotText && IsPaintedCanvas(draw.canvas());
+    const TReferenceLayout reference = painted ? ReferenceLayout(draw) : TReferenceLayout{};
+    const std::vector<int> &leftOut = reference.Records;
     const TRecordView records = Records();
     const int count = std::min<qsizetype>(records.Count(), DText.size() / 2);
     for (int i = 0; i < count; ++i) {
@@ -123,14 +125,15 @@ void TQDWellColumn::DrawColumn(TQDDraw &draw, TRect &r)
         const QString description = Description(i);
         if (!description.isEmpty() && PageHoldsPoint(draw, WellLabelDepth(draw, top, base)) &&
             !std::binary_search(leftOut.begin(), leftOut.end(), i))
-            descriptions.emplace_back(EnsureTrailingBreak(description), yTop, yBase, arrowX);
+            descriptions.emplace_back(EnsureTrailingBreak(description), yTop, yBase, arrowX).Record = i;
     }
     if (PlotText)
-        DrawDescriptions(draw, descriptions, textArea, m);
+        DrawDescriptions(draw, descriptions, textArea, m, painted ? &reference : nullptr);
     draw.UnselectClipRegion();
 }
 
-void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea, int m)
+void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea, int m,
+                                     const TReferenceLayout *reference)
 {
     Canvas &c = draw.canvas();
     draw.SetFont(Font);
@@ -146,11 +149,27 @@ void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &desc
     // move up, as far as the body top allows.
     LayOutWellDescriptions(descriptions, std::max(draw.CurrPageBodyTop, body.Top), body.Bottom - ink,
                            std::max(1, metrics.Height / 4));
+    // A painted output shows the labels where the reference layout put them,
+    // each drawn whole: laid out again here, whole pixels would make them a
+    // little taller together at one resolution than at another, and the
+    // last of a crowded page would lose its foot.
+    const double pageTop = (draw.CurrPage.Top - draw.StartDepth) / draw.YScale - draw.CurrPage.BodyStart;
+    const auto scaledRow = [&](double laidOut) {
+        return int(Round(draw.CurrPageRect.Top + (laidOut / ScreenMetrics::kCompilePpi - pageTop) * draw.DPI()));
+    };
+    if (reference)
+        for (TWellDesc &d : descriptions)
+            if (size_t(d.Record) < reference->Values.size() && !std::isnan(reference->Values[size_t(d.Record)])) {
+                d.AdjTop = scaledRow(reference->Values[size_t(d.Record)]);
+                d.AdjBase = d.AdjTop + d.ht;
+            }
 
     const int arrowLength = int(Round(0.1 * draw.DPI()));
     for (TWellDesc &d : descriptions) {
         draw.SetFont(Font);
-        const TBlockLines lines = BlockLinesOnPage(d.AdjTop + ink, d.LineBottoms, body.Top, body.Bottom, 0);
+        TBlockLines lines = BlockLinesOnPage(d.AdjTop + ink, d.LineBottoms, body.Top, body.Bottom, 0);
+        if (reference && !d.LineBottoms.empty())
+            lines = {0, int(d.LineBottoms.size()) - 1, 0, d.AdjTop + ink, d.AdjTop + ink + d.LineBottoms.back()};
         const int midY = (d.AdjTop + d.AdjBase) / 2;
         if (lines.Last >= lines.First) {
             c.SelectClipRegion(Canvas::RectRegion({textArea.Left, lines.ClipTop, textArea.Right, lines.ClipBottom}));
@@ -191,7 +210,7 @@ std::vector<int> TQDWellColumn::UnplacedRecords(TQDDraw &draw)
     return WholeLogUnplaced(draw);
 }
 
-std::vector<int> TQDWellColumn::ReferenceUnplaced(const TQDDraw &draw)
+TReferenceLayout TQDWellColumn::ReferenceLayout(const TQDDraw &draw)
 {
     const QString key = QStringList{LogGeometryKey(draw),
                                     QString::number(draw.LastBodyFoot, 'g', 17),
@@ -206,10 +225,10 @@ std::vector<int> TQDWellColumn::ReferenceUnplaced(const TQDDraw &draw)
                                     QString::number(Font.PixelsPerInch),
                                     QString::number(FontStylesToInt(Font.Style))}
                             .join(u'|');
-    return m_reference.Get(draw, key, [&](TQDDraw &reference) { return WholeLogUnplaced(reference); });
+    return m_reference.GetLayout(draw, key, [&](TQDDraw &reference) { return WholeLogLayout(reference); });
 }
 
-std::vector<int> TQDWellColumn::WholeLogUnplaced(TQDDraw &draw)
+TReferenceLayout TQDWellColumn::WholeLogLayout(TQDDraw &draw)
 {
     // The log as one body, laid out page by page as Draw lays out a page.
     SetWholeLogPage(draw, FBoundRect.Right);
@@ -226,6 +245,8 @@ std::vector<int> TQDWellColumn::WholeLogUnplaced(TQDDraw &draw)
     const TRecordView records = Records();
     const int count = std::min<qsizetype>(records.Count(), DText.size() / 2);
     std::vector<bool> whole(size_t(count), false);
+    TReferenceLayout layout;
+    layout.Values.assign(size_t(count), std::nan(""));
     // A page's labels may run on below the log's base as far as the last
     // page's body goes, as they are drawn.
     std::vector<double> edges{draw.StartDepth};
@@ -255,15 +276,16 @@ std::vector<int> TQDWellColumn::WholeLogUnplaced(TQDDraw &draw)
         for (const TWellDesc &d : descriptions) {
             const TBlockLines lines =
                 BlockLinesOnPage(d.AdjTop + metrics.Descent, d.LineBottoms, bodyTop, bodyBottom, 0);
-            if (lines.First == 0 && lines.Last + 1 == int(d.LineBottoms.size()))
+            if (lines.First == 0 && lines.Last + 1 == int(d.LineBottoms.size())) {
                 whole[size_t(d.Record)] = true;
+                layout.Values[size_t(d.Record)] = d.AdjTop;
+            }
         }
     }
-    std::vector<int> unplaced;
     for (int i = 0; i < count; ++i)
         if (!whole[size_t(i)] && !Description(i).isEmpty())
-            unplaced.push_back(i);
-    return unplaced;
+            layout.Records.push_back(i);
+    return layout;
 }
 
 int TQDWellColumn::PlacedRecordCount() const

@@ -79,10 +79,17 @@ private:
     // The description of record i, or empty when there is none to draw.
     QString Description(int i) const;
     // The records left out when every page is laid out on draw's device,
-    // and on the reference device (kept while the log and the column hold).
-    std::vector<int> WholeLogUnplaced(TQDDraw &draw);
-    std::vector<int> ReferenceUnplaced(const TQDDraw &draw);
+    // and on the reference device (kept while the log and the column hold),
+    // with the row where each label drawn whole starts in the whole log's
+    // rows of that device (NaN for the others).
+    TReferenceLayout WholeLogLayout(TQDDraw &draw);
+    std::vector<int> WholeLogUnplaced(TQDDraw &draw) { return WholeLogLayout(draw).Records; }
+    TReferenceLayout ReferenceLayout(const TQDDraw &draw);
+    std::vector<int> ReferenceUnplaced(const TQDDraw &draw) { return ReferenceLayout(draw).Records; }
 
     TReferenceRecords m_reference;
-    void DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea, int m);
+    // reference: the layout painted outputs show, scaled to the page; null
+    // where the page lays its labels out itself.
+    void DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &descriptions, const TRect &textArea, int m,
+                          const TReferenceLayout *reference);
 };

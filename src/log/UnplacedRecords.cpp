@@ -201,12 +201,18 @@ void OnReferenceDevice(const TQDDraw &draw, const std::function<void(TQDDraw &)>
 std::vector<int> TReferenceRecords::Get(const TQDDraw &draw, const QString &key,
                                         const std::function<std::vector<int>(TQDDraw &reference)> &layOut)
 {
+    return GetLayout(draw, key, [&](TQDDraw &reference) { return TReferenceLayout{layOut(reference), {}}; }).Records;
+}
+
+TReferenceLayout TReferenceRecords::GetLayout(const TQDDraw &draw, const QString &key,
+                                              const std::function<TReferenceLayout(TQDDraw &reference)> &layOut)
+{
     const std::lock_guard<TCacheLock> guard(m_lock);
     if (m_key != key) {
-        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_records = layOut(reference); });
+        OnReferenceDevice(draw, [&](TQDDraw &reference) { m_layout = layOut(reference); });
         m_key = key;
     }
-    return m_records;
+    return m_layout;
 }
 
 QString LogGeometryKey(const TQDDraw &draw)

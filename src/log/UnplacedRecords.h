@@ -93,15 +93,24 @@ void OnReferenceDevice(const TQDDraw &draw, const std::function<void(TQDDraw &)>
 // the reference device and again only when what the layout depends on (its
 // key) changes. Pages drawn at once ask together: one lays out, the others
 // wait for it and take its result.
+// A column may keep more of the layout beside the records: Values holds a
+// value of the reference layout per record (a row, a reason; its use is the
+// column's).
+struct TReferenceLayout {
+    std::vector<int> Records;
+    std::vector<double> Values;
+};
 class TReferenceRecords {
 public:
     std::vector<int> Get(const TQDDraw &draw, const QString &key,
                          const std::function<std::vector<int>(TQDDraw &reference)> &layOut);
+    TReferenceLayout GetLayout(const TQDDraw &draw, const QString &key,
+                               const std::function<TReferenceLayout(TQDDraw &reference)> &layOut);
 
 private:
     TCacheLock m_lock;
     QString m_key;
-    std::vector<int> m_records;
+    TReferenceLayout m_layout;
 };
 // The values a whole-log layout depends on beside the column's own: the
 // log's depth range, scale, reference elevation and page breaks.

@@ -625,6 +625,8 @@ protected:
     }
 
     QStringList Audit(TLogDocument &log, const TBorehole &b, const TOutput &output, const QStringList &warnings);
+    // Makes the borehole of the seed, compiles it and audits every output.
+    void AuditSeed(unsigned seed);
     void DrawPages(TLogDocument &log, const TLVPages &pages, const TOutput &output,
                    const std::function<void(TQDDraw &, int, TTextRunDevice &)> &eachPage);
 };
@@ -873,6 +875,9 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
     // Labels: drawn at their depth or named; one left out meets a drawn one.
     for (const TLabelAudit &audit : labels) {
         const TNamed named = NamedAsNotDrawn(warnings, audit.Items, audit.Unit);
+        // Those named as having no room on their page run into nothing.
+        const TNamed roomless =
+            NamedAsNotDrawn(warnings.filter(QStringLiteral("have no room on the page")), audit.Items, audit.Unit);
         const TRecordView records = audit.Column->Records();
         int undrawn = 0;
         for (size_t r = 0; r < audit.Drawn.size(); ++r) {
@@ -889,7 +894,7 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             const bool meets = drawn != audit.DrawnRows.end() &&
                                std::any_of(drawn->second.begin(), drawn->second.end(),
                                            [&](double row) { return std::abs(row - audit.Row[r]) <= reach; });
-            if (!meets)
+            if (!meets && !roomless.Covers(top, base))
                 faults << QStringLiteral("%1: %2 '%3' at %4 left out with room around it")
                               .arg(output.Name, audit.Items, audit.Column->DText.value(int(r)), where(top, base));
         }
@@ -916,7 +921,9 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             const QString text = BlockText(*block.Column, r);
             const double top = records.Double(r, 0);
             const double base = records.Double(r, 8);
-            if (text.isEmpty() || top >= b.Depth)
+            // A text at the log's base depth belongs to it as one at its top
+            // does: drawn there or named.
+            if (text.isEmpty() || top > b.Depth)
                 continue;
             const qsizetype times = all.count(WithoutSpaces(text));
             if (times > 1)
@@ -955,9 +962,14 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                           .arg(undrawn)
                           .arg(block.Items)
                           .arg(named.Count);
+        // A line the data holds twice (random words repeat) may stand on
+        // both sides of a break as two lines.
+        QString data;
+        for (int r = 0; r < records.Count(); ++r)
+            data += WithoutSpaces(BlockText(*block.Column, r));
         for (size_t page = 0; page + 1 < block.Edges.size(); ++page)
             for (const QString &line : block.Edges[page].second)
-                if (block.Edges[page + 1].first.contains(line))
+                if (block.Edges[page + 1].first.contains(line) && data.count(WithoutSpaces(line)) < 2)
                     faults << QStringLiteral("%1: %2 line '%3' drawn at the foot of page %4 and the head of the next")
                                   .arg(output.Name, block.Items, line)
                                   .arg(page + 1);
@@ -999,58 +1011,81 @@ int CaseCount()
     return ok && count > 0 ? count : 8;
 }
 
+void GeneratedPages::AuditSeed(unsigned seed)
+{
+    TGenerator generator(seed);
+    TBorehole b = generator.Borehole();
+    TGenerator more(seed ^ 0x9e3779b9u);
+    more.AddColumns(b);
+    const std::string what = QStringLiteral("seed %1: %2 m at 1:%3%4, %5 strata, %6 tests, %7 samples, %8 levels, "
+                                            "%9 gamma samples, %10 notes, %11 well parts")
+                                 .arg(seed)
+                                 .arg(b.Depth)
+                                 .arg(b.Scale * 100)
+                                 .arg(b.Continuous ? QStringLiteral(" continuous") : QString())
+                                 .arg(b.Strata.size())
+                                 .arg(b.Blows.size())
+                                 .arg(b.Samples.size())
+                                 .arg(b.Levels.size())
+                                 .arg(b.Gamma.size())
+                                 .arg(b.Notes.size())
+                                 .arg(b.Well.size())
+                                 .toStdString();
+    SCOPED_TRACE(what);
+    // Compiled once to find where the pages break, then with marks there.
+    std::vector<double> breaks;
+    {
+        std::unique_ptr<TCommands> first = Compile(b);
+        ASSERT_NE(first->Document(), nullptr);
+        breaks = first->Document()->CalculatePages()->BreakDepths();
+    }
+    generator.AddAtBreaks(b, breaks);
+    more.AddColumnsAtBreaks(b, breaks);
+    std::unique_ptr<TCommands> commands = Compile(b);
+    TLogDocument *log = commands->Document();
+    ASSERT_NE(log, nullptr);
+
+    QStringList faults;
+    for (const TOutput &output : {TOutput{QStringLiteral("%1 dpi").arg(b.Dpi), b.Dpi, false, false},
+                                  TOutput{QStringLiteral("the PDF"), DNA().PdfDpi, true, false}})
+        faults << Audit(*log, b, output, commands->warnings);
+
+    // The whole-log picture says what it leaves out beside the pages.
+    QStringList leavings;
+    log->OnePageToRaster(1, 1, b.PictureScale, 10, 0, 0, &leavings);
+    QStringList pictureWarnings = commands->warnings;
+    if (!leavings.isEmpty())
+        pictureWarnings = leavings.filter(QStringLiteral("In the whole-log picture"));
+    faults << RangesOutOfOrder(leavings);
+    const TOutput picture{QStringLiteral("the whole-log picture"), 96, false, true};
+    log->WithOnePage(1, 1, b.PictureScale, picture.Dpi,
+                     [&](const TLVPages &) { faults << Audit(*log, b, picture, pictureWarnings); });
+    EXPECT_TRUE(faults.isEmpty()) << what << ": " << faults.size() << " faults, first:\n"
+                                  << faults.mid(0, 12).join(u'\n').toStdString();
+}
+
 TEST_F(GeneratedPages, EveryValueIsDrawnAtItsDepthOrNamedInEveryOutput)
 {
-    for (unsigned seed = FirstSeed(), end = seed + unsigned(CaseCount()); seed < end; ++seed) {
-        TGenerator generator(seed);
-        TBorehole b = generator.Borehole();
-        TGenerator more(seed ^ 0x9e3779b9u);
-        more.AddColumns(b);
-        const std::string what = QStringLiteral("seed %1: %2 m at 1:%3%4, %5 strata, %6 tests, %7 samples, %8 levels, "
-                                                "%9 gamma samples, %10 notes, %11 well parts")
-                                     .arg(seed)
-                                     .arg(b.Depth)
-                                     .arg(b.Scale * 100)
-                                     .arg(b.Continuous ? QStringLiteral(" continuous") : QString())
-                                     .arg(b.Strata.size())
-                                     .arg(b.Blows.size())
-                                     .arg(b.Samples.size())
-                                     .arg(b.Levels.size())
-                                     .arg(b.Gamma.size())
-                                     .arg(b.Notes.size())
-                                     .arg(b.Well.size())
-                                     .toStdString();
-        SCOPED_TRACE(what);
-        // Compiled once to find where the pages break, then with marks there.
-        std::vector<double> breaks;
-        {
-            std::unique_ptr<TCommands> first = Compile(b);
-            ASSERT_NE(first->Document(), nullptr);
-            breaks = first->Document()->CalculatePages()->BreakDepths();
-        }
-        generator.AddAtBreaks(b, breaks);
-        more.AddColumnsAtBreaks(b, breaks);
-        std::unique_ptr<TCommands> commands = Compile(b);
-        TLogDocument *log = commands->Document();
-        ASSERT_NE(log, nullptr);
+    for (unsigned seed = FirstSeed(), end = seed + unsigned(CaseCount()); seed < end; ++seed)
+        AuditSeed(seed);
+}
 
-        QStringList faults;
-        for (const TOutput &output : {TOutput{QStringLiteral("%1 dpi").arg(b.Dpi), b.Dpi, false, false},
-                                      TOutput{QStringLiteral("the PDF"), DNA().PdfDpi, true, false}})
-            faults << Audit(*log, b, output, commands->warnings);
-
-        // The whole-log picture says what it leaves out beside the pages.
-        QStringList leavings;
-        log->OnePageToRaster(1, 1, b.PictureScale, 10, 0, 0, &leavings);
-        QStringList pictureWarnings = commands->warnings;
-        if (!leavings.isEmpty())
-            pictureWarnings = leavings.filter(QStringLiteral("In the whole-log picture"));
-        faults << RangesOutOfOrder(leavings);
-        const TOutput picture{QStringLiteral("the whole-log picture"), 96, false, true};
-        log->WithOnePage(1, 1, b.PictureScale, picture.Dpi,
-                         [&](const TLVPages &) { faults << Audit(*log, b, picture, pictureWarnings); });
-        EXPECT_TRUE(faults.isEmpty()) << what << ": " << faults.size() << " faults, first:\n"
-                                      << faults.mid(0, 12).join(u'\n').toStdString();
+// Boreholes that once broke the rule, each for a fault of its own kind.
+TEST_F(GeneratedPages, BoreholesThatOnceFailedStayDrawnOrNamed)
+{
+    static const std::pair<unsigned, const char *> seeds[] = {
+        {30001, "an interval text at the log's base depth"},
+        {20019, "interval texts whose tops round to one row, offset in another order at another resolution"},
+        {30043, "an interval text running on over a page break"},
+        {30031, "an interval text's line by a break given to both pages by their own rounding"},
+        {30000, "a description whose first line a resolution's rounding pushed over a break"},
+        {20052, "descriptions by the log's base in the whole-log picture"},
+        {20032, "well labels that whole pixels made too tall together for their page"},
+        {20075, "point texts on a sliver of a page above the log's base"},
+    };
+    for (const auto &[seed, fault] : seeds) {
+        SCOPED_TRACE(fault);
+        AuditSeed(seed);
     }
 }
 
