@@ -15,6 +15,7 @@
 #include "compile/OutputTestSupport.h"
 #include "support/ColumnsOnScreen.h"
 #include "support/FakeDesktop.h"
+#include "support/StatusViewStandIn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -593,17 +594,13 @@ enum class TDuring {
 
 // The status window of a run: the user's action is given as the pages done
 // reach it.
-class ActionDuringProgress : public TZardozView {
+class ActionDuringProgress : public TStatusViewStandIn {
 public:
     ActionDuringProgress(std::function<void()> action, TDuring when, int lastPages)
         : m_action(std::move(action)), m_when(when), m_lastPages(lastPages)
     {
-        ZardozGlobal().SetView(this);
     }
-    ~ActionDuringProgress() override { ZardozGlobal().SetView(nullptr); }
 
-    void ShowStatus() override {}
-    void AddLine(const QString &) override {}
     void SetProgress(int percent) override
     {
         if (!m_action)
@@ -616,11 +613,6 @@ public:
             std::exchange(m_action, nullptr)();
         }
     }
-    void SetCaption(const QString &) override {}
-    void Clear() override {}
-    void HideStatus() override {}
-    void SetBusyCursor(bool) override {}
-    void ProcessEvents() override {}
 
     bool Given = false;
 

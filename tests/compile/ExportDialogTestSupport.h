@@ -13,6 +13,7 @@
 #include "support/SampleProject.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TestHome.h"
+#include "support/StatusViewStandIn.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -87,13 +88,8 @@ protected:
 };
 
 // A status window whose user presses Cancel as soon as the gauge moves.
-class CancellingStatusView : public TZardozView {
+class CancellingStatusView : public TStatusViewStandIn {
 public:
-    CancellingStatusView() { ZardozGlobal().SetView(this); }
-    ~CancellingStatusView() override { ZardozGlobal().SetView(nullptr); }
-
-    void ShowStatus() override {}
-    void AddLine(const QString &) override {}
     void SetProgress(int percent) override
     {
         if (percent > 0 && !pressed) {
@@ -101,11 +97,6 @@ public:
             ZardozGlobal().CancelButtonClick();
         }
     }
-    void SetCaption(const QString &) override {}
-    void Clear() override {}
-    void HideStatus() override {}
-    void SetBusyCursor(bool) override {}
-    void ProcessEvents() override {}
 
     bool pressed = false;
 };

@@ -25,6 +25,7 @@
 #include "shell/ui/PageHost.h"
 #include "support/AnswerModal.h"
 #include "support/WidgetInput.h"
+#include "support/StatusViewStandIn.h"
 
 #include "compile/LogViewTestSupport.h"
 
@@ -83,16 +84,10 @@ enum class TGiven {
 // The status window of the export: the user's command is given as the
 // pages done reach it, and every status line lets the user's input through
 // as the program's status window does.
-class UserDuringProgress : public TZardozView {
+class UserDuringProgress : public TStatusViewStandIn {
 public:
-    UserDuringProgress(std::function<void()> command, TGiven when) : m_command(std::move(command)), m_when(when)
-    {
-        ZardozGlobal().SetView(this);
-    }
-    ~UserDuringProgress() override { ZardozGlobal().SetView(nullptr); }
+    UserDuringProgress(std::function<void()> command, TGiven when) : m_command(std::move(command)), m_when(when) {}
 
-    void ShowStatus() override {}
-    void AddLine(const QString &) override {}
     void SetProgress(int percent) override
     {
         if (!m_command)
@@ -105,10 +100,6 @@ public:
             std::exchange(m_command, nullptr)();
         }
     }
-    void SetCaption(const QString &) override {}
-    void Clear() override {}
-    void HideStatus() override {}
-    void SetBusyCursor(bool) override {}
     void ProcessEvents() override { QApplication::processEvents(); }
 
     bool Given = false;

@@ -39,6 +39,7 @@
 #include "support/TestHome.h"
 #include "support/UrlCatcher.h"
 #include "support/WaitFor.h"
+#include "support/StatusViewStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -685,15 +686,9 @@ TEST_F(MainWindowTest, CompileSelectedAgainReplacesTheLogsItShowedLast)
 
 // The status window of Compile Selected: the user's action is given as the
 // first file's compile is shown done.
-class ActionAtTheFirstFile : public TZardozView {
+class ActionAtTheFirstFile : public TStatusViewStandIn {
 public:
-    explicit ActionAtTheFirstFile(std::function<void()> action) : m_action(std::move(action))
-    {
-        ZardozGlobal().SetView(this);
-    }
-    ~ActionAtTheFirstFile() override { ZardozGlobal().SetView(nullptr); }
-    void ShowStatus() override {}
-    void AddLine(const QString &) override {}
+    explicit ActionAtTheFirstFile(std::function<void()> action) : m_action(std::move(action)) {}
     void SetProgress(int percent) override
     {
         if (m_action && percent > 0) {
@@ -701,11 +696,6 @@ public:
             std::exchange(m_action, nullptr)();
         }
     }
-    void SetCaption(const QString &) override {}
-    void Clear() override {}
-    void HideStatus() override {}
-    void SetBusyCursor(bool) override {}
-    void ProcessEvents() override {}
 
     bool Given = false;
 
@@ -1153,18 +1143,10 @@ TEST_F(MainWindowDatabaseTest, ABoreholePageIsSavedBackIntoTheDatabase)
 // dropped on the window arrive. Each time it lets events through, the next
 // arrival is delivered; it watches the page that was being filled when the
 // first load began.
-class ArrivingDuringLoadView : public TZardozView {
+class ArrivingDuringLoadView : public TStatusViewStandIn {
 public:
-    explicit ArrivingDuringLoadView(TQd8MainFrm &window) : m_window(window) { ZardozGlobal().SetView(this); }
-    ~ArrivingDuringLoadView() override { ZardozGlobal().SetView(nullptr); }
+    explicit ArrivingDuringLoadView(TQd8MainFrm &window) : m_window(window) {}
 
-    void ShowStatus() override {}
-    void AddLine(const QString &) override {}
-    void SetProgress(int) override {}
-    void SetCaption(const QString &) override {}
-    void Clear() override {}
-    void HideStatus() override {}
-    void SetBusyCursor(bool) override {}
     void ProcessEvents() override
     {
         if (!m_watching) {
