@@ -1,6 +1,8 @@
 #include "compile/CompileAll.h"
 
+#include "compile/CompileHeaderItems.h"
 #include "compile/DataCompile.h"
+#include "log/QDBaseList.h"
 #include "data/QDDataModule.h"
 #include "editor/DataEditorDoc.h"
 #include "platform/Compat.h"
@@ -12,14 +14,12 @@
 
 #include <exception>
 
-bool CompileToViewer(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter,
-                     const TLogCompileSettings &settings, bool floating)
+std::unique_ptr<TQDBaseList> CompileLogBeside(TQDDataModule &data, const QString &source, const TldBaseList &design,
+                                              const TLogCompileSettings &settings, const TTimeDateFilter &filter)
 {
-    TQDCompiler compiler(*doc.QdData(), design, settings, doc.Source().Text(), &filter);
-    if (!compiler.Process())
-        return false;
-    compiler.DisplayFromList(floating);
-    return true;
+    const TOwnCompileMeasure measure;
+    TQDCompiler compiler(data, design, settings, source, &filter);
+    return compiler.Process() ? compiler.TakeLog() : nullptr;
 }
 
 QStringList CompileEachDocument(const std::vector<TDataEditorDoc *> &docs, const TCompileOne &compileOne)

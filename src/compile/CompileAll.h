@@ -4,15 +4,18 @@
 // the files that did not compile are gathered for the error file of the
 // project folder.
 //
-// Main thread only.
+// Main thread only, but for CompileLogBeside.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TDataEditorDoc;
+class TQDBaseList;
+class TQDDataModule;
 class TTimeDateFilter;
 class TldBaseList;
 struct TLogCompileSettings;
@@ -22,10 +25,11 @@ struct TLogCompileSettings;
 // document out.
 using TCompileOne = std::function<bool(TDataEditorDoc &doc)>;
 
-// The compile of one document that shows its log in a new viewer page,
-// floating when asked.
-bool CompileToViewer(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter,
-                     const TLogCompileSettings &settings, bool floating);
+// The log of one file's data, compiled on a thread beside the window from
+// what the run owns (it measures on a canvas of that thread); null when the
+// compile made none.
+std::unique_ptr<TQDBaseList> CompileLogBeside(TQDDataModule &data, const QString &source, const TldBaseList &design,
+                                              const TLogCompileSettings &settings, const TTimeDateFilter &filter);
 
 // Compiles every document in turn: its grids go into its module, then
 // compileOne runs (it takes the module's top and base as the log's depths). A document

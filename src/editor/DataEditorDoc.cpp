@@ -431,7 +431,7 @@ void TDataEditorDoc::LoadEditor(TQDData kind)
             LoadList(*(*m_data)[i], namer, true);
 }
 
-void TDataEditorDoc::SaveEditor()
+std::unique_ptr<TQDDataModule> TDataEditorDoc::BuildModule(TUnits &entered) const
 {
     auto data = std::make_unique<TQDDataModule>();
     data->Name = m_title;
@@ -451,17 +451,30 @@ void TDataEditorDoc::SaveEditor()
     // A unit chosen on "BH Info" is written into its entry's page when one
     // shows it, so that page holds the latest choice of either; without
     // such a page the choice goes into the data here.
-    const TUnits entered = ModuleDepthUnit(*data);
-    if (m_depthUnitChosen && entered == tuUnknown) {
+    entered = ModuleDepthUnit(*data);
+    if (m_depthUnitChosen && entered == tuUnknown)
         SetModuleDepthUnit(*data, m_depthUnit);
-    } else if (entered != m_depthUnit) {
+    data->UpdateMinMaxDepth();
+    return data;
+}
+
+void TDataEditorDoc::SaveEditor()
+{
+    TUnits entered = tuUnknown;
+    std::unique_ptr<TQDDataModule> data = BuildModule(entered);
+    if (!(m_depthUnitChosen && entered == tuUnknown) && entered != m_depthUnit) {
         m_depthUnit = entered;
         Notify(OnBhInfoChanged);
     }
     // The page still counts as modified until the command that saved says otherwise.
     ClearGridFlags();
     m_data = std::move(data);
-    m_data->UpdateMinMaxDepth();
+}
+
+std::unique_ptr<TQDDataModule> TDataEditorDoc::DataCopy() const
+{
+    TUnits entered = tuUnknown;
+    return BuildModule(entered);
 }
 
 std::unique_ptr<TQDDataModule> TDataEditorDoc::BuildTemplateModule()

@@ -136,6 +136,10 @@ public:
     void LoadEditor(TQDData kind);
     // Rebuilds the module from "BH Info" and the pages (the old one goes).
     void SaveEditor();
+    // A module built from "BH Info" and the pages as SaveEditor builds one,
+    // which the caller owns: a compile beside the window reads it while the
+    // page goes on being edited, or is closed. The page is not changed.
+    std::unique_ptr<TQDDataModule> DataCopy() const;
     // The page's tables without rows, for a data template; the module stays.
     std::unique_ptr<TQDDataModule> BuildTemplateModule();
     // Frees the pages and resets "BH Info"; with freeData also the module,
@@ -190,6 +194,9 @@ public:
 
 private:
     TDataEditorSettings Settings() const;
+    // The module of "BH Info" and the pages; entered is the depth unit the
+    // pages hold.
+    std::unique_ptr<TQDDataModule> BuildModule(TUnits &entered) const;
     void LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified);
     void ResetBhInfo();
     void ShowDepthUnitEntry();

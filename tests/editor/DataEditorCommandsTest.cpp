@@ -4,6 +4,8 @@
 // the compiles (one log, the current log, every open editor).
 
 #include "support/FakePages.h"
+#include "support/StatusViewStandIn.h"
+#include "support/CompileAllLogs.h"
 #include "editor/ui/DataEditor.h"
 
 #include "compile/LogSettingValues.h"
@@ -59,8 +61,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -686,14 +690,17 @@ TEST_F(CommandsInMainWindow, CompileAllCompilesEachEditorAndListsTheOnesThatFail
     int asked = 0;
     bool hidden = false;
     acceptLogSettings(*first, asked, &hidden);
-    first->CompileOne = [broken](TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter) {
-        if (&doc == &broken->Doc())
+    first->CompileOne = [brokenSource = broken->Doc().Source().PanelText()](TQDDataModule &data, const QString &source,
+                                                                            const TldBaseList &design,
+                                                                            const TLogCompileSettings &settings,
+                                                                            const TTimeDateFilter &filter) {
+        if (source == brokenSource)
             throw std::runtime_error("no design for this one");
-        return CompileToViewer(doc, design, filter, LogCompileSettingsOf(DNA()), false);
+        return CompileLogBeside(data, source, design, settings, filter);
     };
     UrlCatcher catcher;
     home.ui.reply(mrOk);
-    Pick(*first, {"L&og", "Compile All Logs ..."});
+    CompileAllLogsToTheEnd([&] { Pick(*first, {"L&og", "Compile All Logs ..."}); });
 
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(hidden);
@@ -710,6 +717,86 @@ TEST_F(CommandsInMainWindow, CompileAllCompilesEachEditorAndListsTheOnesThatFail
     EXPECT_EQ(DNA().StartDepth, 3);
     EXPECT_EQ(DNA().EndDepth, 33);
     EXPECT_TRUE(first->Action("cmdCompileAllLogs")->isEnabled());
+}
+
+// Compile All Logs compiles the open editors' documents beside the window:
+// its event loop serves the user meanwhile, an editor closed or edited while
+// the run goes on does not change what the run compiles (it took a copy),
+// and Cancel stops the run after the document being compiled and says so.
+TEST_F(CommandsInMainWindow, CompileAllLogsRunsBesideTheWindow)
+{
+    // The items of every table of a module: what a compile was given.
+    const auto itemsOf = [](const TQDDataModule &data) {
+        int items = 0;
+        for (int i = 0; i < data.Count(); ++i)
+            items += data[i]->Count();
+        return items;
+    };
+    TDataEditorFrm *second = nullptr;
+    const struct {
+        const char *name;
+        std::function<void()> action;
+        size_t logs;
+        bool cancels;
+    } cases[] = {
+        {"nothing", [] {}, 2, false},
+        {"the second editor closed", [&second] { delete second; }, 2, false},
+        {"the second editor's grid emptied",
+         [&second] {
+             TStringGrid &grid = second->Doc().Pages().PageGrid(0);
+             grid.DeleteRows(grid.FixedRows(), grid.RowCount() - grid.FixedRows());
+             second->Doc().SaveEditor();
+         },
+         2, false},
+        {"Cancel in the status window", [] { ZardozCancelled() = true; }, 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->CloseAll(pEditor, false);
+        window->CloseAll(pLogview, false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TDataEditorFrm *first = openCopy(QStringLiteral("First.ldat8"));
+        second = openCopy(QStringLiteral("Second.ldat8"));
+        const int taken = itemsOf(*second->Doc().QdData());
+        ASSERT_GT(taken, 0);
+        int asked = 0;
+        acceptLogSettings(*first, asked);
+        // What each compile was given, by file; the jobs run one after the other.
+        std::map<QString, int> given;
+        first->CompileOne = [&given, &itemsOf](TQDDataModule &data, const QString &source, const TldBaseList &design,
+                                               const TLogCompileSettings &settings, const TTimeDateFilter &filter) {
+            given[ExtractFileName(source)] = itemsOf(data);
+            return CompileLogBeside(data, source, design, settings, filter);
+        };
+        const qsizetype before = home.ui.messages().size();
+        if (c.cancels)
+            home.ui.reply(mrOk);  // what the run says of the cancel
+        int ticksDuringTheRun = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] { ticksDuringTheRun += TStatusJob::Running() > 0; });
+        ticks.start(0);
+        {
+            ActionAtTheFirstFile status(c.action);
+            CompileAllLogsToTheEnd([&] { Pick(*first, {"L&og", "Compile All Logs ..."}); });
+            EXPECT_TRUE(status.Given);
+        }
+        EXPECT_GT(ticksDuringTheRun, 0);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(logCount(), c.logs);
+        EXPECT_EQ(given.count(QStringLiteral("First.ldat8")), 1u);
+        // The second is compiled from what was taken, whatever became of its editor.
+        EXPECT_EQ(given.count(QStringLiteral("Second.ldat8")), c.cancels ? 0u : 1u);
+        if (given.count(QStringLiteral("Second.ldat8"))) {
+            EXPECT_EQ(given[QStringLiteral("Second.ldat8")], taken);
+        }
+        const QStringList said = home.ui.messages().mid(before);
+        EXPECT_EQ(said.join(u'\n').contains(QStringLiteral("Compile All Logs was cancelled after 1 of 2 files; 1 logs "
+                                                           "were compiled.")),
+                  c.cancels)
+            << said.join(u'\n').toStdString();
+        EXPECT_EQ(home.ui.pendingReplies(), 0);
+        EXPECT_FALSE(QFile::exists(QDir(project.path()).filePath(QStringLiteral("Compile Errors.txt"))));
+    }
 }
 
 TEST(CompileEachDocument, AFailureByResultOrExceptionIsListedAndTheRunGoesOn)

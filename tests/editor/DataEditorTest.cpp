@@ -14,6 +14,7 @@
 #include "designer/ui/PageSetupDlg.h"
 #include "designer/ui/VertLogDesign.h"
 #include "support/AnswerModal.h"
+#include "support/CompileAllLogs.h"
 #include "support/CompileSelected.h"
 #include "support/FakePages.h"
 #include "editor/StringGrid.h"
@@ -739,7 +740,7 @@ TEST_F(DataEditorInMainWindow, CompileAllSaysWhichFileTheDesignFindsNoDataInAndL
              ASSERT_EQ(window->OpenAnyFile(data), ftDat8);
              ASSERT_EQ(window->FindAllForms(pEditor).size(), 1u);
          },
-         [&] { editor()->CompileAllLogsExecute(); }},
+         [&] { CompileAllLogsToTheEnd([&] { editor()->CompileAllLogsExecute(); }); }},
         {"the project tree's Compile All",
          [&] {
              window->UpdateProjectMngr(project.path());

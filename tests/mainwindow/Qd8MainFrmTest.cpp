@@ -684,25 +684,6 @@ TEST_F(MainWindowTest, CompileSelectedAgainReplacesTheLogsItShowedLast)
     }
 }
 
-// The status window of Compile Selected: the user's action is given as the
-// first file's compile is shown done.
-class ActionAtTheFirstFile : public TStatusViewStandIn {
-public:
-    explicit ActionAtTheFirstFile(std::function<void()> action) : m_action(std::move(action)) {}
-    void SetProgress(int percent) override
-    {
-        if (m_action && percent > 0) {
-            Given = TStatusJob::Running() > 0;
-            std::exchange(m_action, nullptr)();
-        }
-    }
-
-    bool Given = false;
-
-private:
-    std::function<void()> m_action;
-};
-
 // Compile Selected compiles the files beside the window: its event loop
 // serves the user meanwhile, the design window may be closed while the run
 // goes on with the design it took, and Cancel stops the run after the file

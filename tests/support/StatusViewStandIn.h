@@ -4,9 +4,13 @@
 // derives from it and overrides only what that user does (press Cancel as
 // the gauge moves, act as a page is shown done, let events through).
 
+#include "shell/StatusJob.h"
 #include "shell/ZardozFrm.h"
 
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 class TStatusViewStandIn : public TZardozView {
 public:
@@ -23,4 +27,23 @@ public:
     void HideStatus() override {}
     void SetBusyCursor(bool) override {}
     void ProcessEvents() override {}
+};
+
+// The status window of a run of many files: the user's action is given as
+// the first file's compile is shown done, while its job still runs.
+class ActionAtTheFirstFile : public TStatusViewStandIn {
+public:
+    explicit ActionAtTheFirstFile(std::function<void()> action) : m_action(std::move(action)) {}
+    void SetProgress(int percent) override
+    {
+        if (m_action && percent > 0) {
+            Given = TStatusJob::Running() > 0;
+            std::exchange(m_action, nullptr)();
+        }
+    }
+
+    bool Given = false;
+
+private:
+    std::function<void()> m_action;
 };

@@ -41,7 +41,10 @@ class QToolButton;
 class TBaseGrid;
 class TFloatEdit;
 class TLogDesignChoice;
+struct TLogCompileSettings;
 class TPageHost;
+class TQDBaseList;
+class TQDDataModule;
 class TTimeDateFilter;
 class TldBaseList;
 
@@ -185,9 +188,13 @@ public:
     std::function<bool(QString &text, int width)> EditCommentsText;
     // The log settings question of a compile; the log settings dialog when empty.
     TLogSettingsAsk AskLogSettings;
-    // One editor's compile of Compile All Logs; a compile into a new viewer
-    // page when empty. The design and filter are the run's.
-    std::function<bool(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)> CompileOne;
+    // One editor's compile of Compile All Logs, on the thread of the run's
+    // job (CompileLogBeside when empty): the data copied from the editor, its
+    // source's panel text, and the run's design, settings and filter. Null
+    // when it made no log; it may raise.
+    std::function<std::unique_ptr<TQDBaseList>(TQDDataModule &data, const QString &source, const TldBaseList &design,
+                                               const TLogCompileSettings &settings, const TTimeDateFilter &filter)>
+        CompileOne;
     // The viewer page of the last compile here, while it is open.
     TDocumentPage *LastLogView() const;
 

@@ -9,9 +9,11 @@
 #include "compile/LogCompileSettings.h"
 #include "compile/LogSettingValues.h"
 #include "compile/ui/BatchDlg.h"
+#include "compile/ui/CompileAllJob.h"
 #include "compile/ui/LogSettingFrm.h"
 #include "data/QDDataModule.h"
 #include "design/ldBaseList.h"
+#include "log/QDBaseList.h"
 #include "editor/ui/DataEditor.h"
 #include "editor/ui/DataEditorReach.h"
 #include "exchange/ui/FExcelExport.h"
@@ -26,6 +28,7 @@
 #include "resources/ui/DialogRunner.h"
 #include "shell/DateFilter.h"
 #include "shell/HXFiles_OS.h"
+#include "shell/PageRegistry.h"
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/PageHost.h"
@@ -38,20 +41,6 @@
 #include <optional>
 
 namespace {
-
-// Lists the files that did not compile in the project folder's error file,
-// shows it and tells how many there were.
-void ReportCompileFailures(const QStringList &failed)
-{
-    const QString errorFile = CompileErrorsFile(DNA().ProjectFolder);
-    try {
-        WriteCompileErrors(errorFile, failed);
-        ShellOpenEx(errorFile, false);
-    } catch (const std::exception &error) {
-        ZardozError(QString::fromUtf8(error.what()), 0);
-    }
-    ZardozError(Format(QStringLiteral("Failed to compile %d logs."), {int(failed.size())}), 0);
-}
 
 // However a compile command ends, its run is over: the status window it
 // filled with the compile's warnings becomes their report, with Close, and
@@ -94,17 +83,21 @@ const TldBaseList &CompileDesign(const TDataEditorFrm &editor, std::unique_ptr<T
     return *loaded;
 }
 
+// A copy of the design CompileDesign answers, the caller's own.
+std::unique_ptr<TldBaseList> DesignCopy(const TDataEditorFrm &editor)
+{
+    TPageHost *main = editor.MainFrm();
+    if (auto *designer = main ? dynamic_cast<TDesignerPage *>(main->FindForm(pVertDesigner)) : nullptr)
+        return designer->DesignCopy();
+    std::unique_ptr<TldBaseList> loaded;
+    CompileDesign(editor, loaded);
+    return loaded;
+}
+
 // The design file the settings name now.
 QString SettingsDesignFile()
 {
     return DNA().DesignFile;
-}
-
-// Compiles a document with the settings as they are now and shows its log.
-bool CompileToViewerNow(TDataEditorDoc &doc, const TldBaseList &design, const TTimeDateFilter &filter)
-{
-    TDNA &settings = DNA();
-    return CompileToViewer(doc, design, filter, LogCompileSettingsOf(settings), settings.SeparateLogView);
 }
 
 // What an editor page's compiles leave for its next: the record streams of
@@ -292,6 +285,9 @@ public:
 
     void CompileAllLogs(TDataEditorFrm &editor) override
     {
+        // One run at a time: a second would compile the same documents again.
+        if (TCompileAllJob::Running())
+            return;
         std::vector<TDataEditorDoc *> docs;
         if (TPageHost *main = editor.MainFrm()) {
             for (TDocumentPage *page : main->FindAllForms(pEditor))
@@ -304,39 +300,34 @@ public:
             ZardozInformation(QStringLiteral("No open data files were found."));
             return;
         }
-        TTimeDateFilter filter(DNA());
-        std::unique_ptr<TldBaseList> loaded;
-        TLogDesignChoice design(CompileDesign(editor, loaded));
+        TCompileAllJob::TChoices choices;
+        choices.Filter = std::make_unique<TTimeDateFilter>(DNA());
+        // The run's own design: the design window may be edited or closed meanwhile.
+        choices.Design = DesignCopy(editor);
+        choices.Chosen = std::make_unique<TLogDesignChoice>(*choices.Design);
         // Each file keeps its own depth range, so the depths are not asked for;
         // a scale to start from fits the longest of them.
-        double start = 0;
-        double end = 0;
         double longest = 0;
         for (const TDataEditorDoc *doc : docs)
             if (const TQDDataModule *data = doc->QdData(); data && data->MaxDepth() > data->MinDepth())
                 longest = std::max(longest, data->MaxDepth() - data->MinDepth());
-        const TLogSettingsAsk ask = LogSettingsQuestion(editor);
-        const auto askSettings = [&] { return ask(start, end, 0, longest, design, filter, true); };
-        if (!askSettings())
+        choices.AskAgain = [ask = LogSettingsQuestion(editor), longest](TLogDesignChoice &design,
+                                                                        TTimeDateFilter &filter) {
+            double start = 0;
+            double end = 0;
+            return ask(start, end, 0, longest, design, filter, true);
+        };
+        if (!choices.AskAgain(*choices.Chosen, *choices.Filter))
             return;
-        const auto compileOne = editor.CompileOne ? editor.CompileOne : decltype(editor.CompileOne)(CompileToViewerNow);
-        QStringList failed;
-        {
-            const TCompileRunEnd runEnd(QStringLiteral("The logs were compiled with warnings"));
-            TWaitCursor busy;
-            failed = CompileEachDocument(docs, [&](TDataEditorDoc &doc) {
-                // The settings keep the last document's depths.
-                DNA().StartDepth = doc.QdData()->TopDepth;
-                DNA().EndDepth = doc.QdData()->BaseDepth;
-                // Asked per file: a design may find data in one file and none in the next.
-                if (!DesignFindingDataChosen(*doc.QdData(), ExtractFileName(doc.Source().PanelText()), design,
-                                             SettingsDesignFile, askSettings))
-                    return true;  // the user left this file out: not a failure
-                return compileOne(doc, design.Design(), filter);
-            });
-        }
-        if (!failed.isEmpty())
-            ReportCompileFailures(failed);
+        // Each editor's grids go into its module, and the run takes a copy of
+        // its own: the editor may be edited or closed while the run goes on.
+        std::vector<TCompileAllJob::TTaken> taken;
+        const QStringList failed = CompileEachDocument(docs, [&taken](TDataEditorDoc &doc) {
+            taken.push_back({doc.Source().PanelText(), doc.DataCopy()});
+            return true;
+        });
+        TCompileAllJob::Start(std::move(taken), failed, std::move(choices),
+                              editor.CompileOne ? editor.CompileOne : TCompileAllJob::TCompile(CompileLogBeside));
     }
 
     void BatchCompile(TDataEditorFrm &editor) override

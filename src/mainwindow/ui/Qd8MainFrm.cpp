@@ -8,6 +8,7 @@
 #include "compile/SharedStateForWorkers.h"
 #include "log/QDBaseList.h"
 #include "compile/Btc8Batch.h"
+#include "compile/CompileAll.h"
 #include "compile/DataCompile.h"
 #include "compile/DesignDataCheck.h"
 #include "compile/LogReceiver.h"
@@ -1227,12 +1228,9 @@ void TQd8MainFrm::CompileNextSelected()
         TStatusJob::Start(
             QStringLiteral("Compiling ") + NameOnly(source.Name),
             [run](const TStatusJob::Progress &progress) {
-                const TOwnCompileMeasure measure;
                 TSelectedData &compiled = run->Sources[run->Current];
-                TQDCompiler compiler(*compiled.Data, run->Chosen->Design(), run->Settings, compiled.Name,
-                                     run->Filter.get());
-                if (compiler.Process())
-                    run->Log = compiler.TakeLog();
+                run->Log =
+                    CompileLogBeside(*compiled.Data, compiled.Name, run->Chosen->Design(), run->Settings, *run->Filter);
                 // A Cancel clicked while the file was compiled stops the run before the next one.
                 progress(int(run->Current + 1), int(run->Sources.size()));
             },
