@@ -7,6 +7,9 @@
 #include "shell/QdDna.h"
 #include "shell/ZardozFrm.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -156,20 +159,37 @@ TPageFrameSettings ShownFrame(const TPageFrameSettings &frame, TPageStyle style)
 // TLVHeader
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The program's settings belong to the window's thread (or to the only
+// thread there is before the application object exists).
+bool OnTheSettingsThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
 TLVHeader::TLVHeader(bool ownsSysFiles) : TLVOwnership{ownsSysFiles}
 {
-    const TDNA &dna = DNA();
-    marginX = dna.MarginX;
-    marginY = dna.MarginY;
-    PageWidth = dna.PageWidth;
-    PageHeight = dna.PageHeight;
-    YScale = dna.ScaleY;
-    XScale = dna.ScaleX;
-    HeaderMargin = dna.HeaderMargin;
-    Report = dna.PlotReport;
-    PatternFactor = dna.PatternFactor;
-    static_cast<TPageFrameSettings &>(*this) = dna;
-    EmbedSysFiles = dna.EmbedSysFiles;
+    // A header made on a job's thread (a compile or an export running beside
+    // the window) is filled whole from what its run took; it keeps the plain
+    // defaults here instead of reading settings the window may be changing.
+    if (OnTheSettingsThread()) {
+        const TDNA &dna = DNA();
+        marginX = dna.MarginX;
+        marginY = dna.MarginY;
+        PageWidth = dna.PageWidth;
+        PageHeight = dna.PageHeight;
+        YScale = dna.ScaleY;
+        XScale = dna.ScaleX;
+        HeaderMargin = dna.HeaderMargin;
+        Report = dna.PlotReport;
+        PatternFactor = dna.PatternFactor;
+        static_cast<TPageFrameSettings &>(*this) = dna;
+        EmbedSysFiles = dna.EmbedSysFiles;
+    }
     if (OwnsSysFiles)
         CreateLogLibraries(*this);
 }

@@ -2,11 +2,13 @@
 #include "log/LogLibraries.h"
 
 #include "log/QDStreamBytes.h"
+#include "shell/QdDna.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -316,3 +318,34 @@ TEST(TLVHeader, AssignSharesTheLibrariesAndKeepsItsOwnFactor)
 }
 
 }  // namespace
+
+// A compile or export beside the window makes its headers on a thread of its
+// own while the window may be changing the settings: such a header starts
+// from the plain defaults (its run fills it whole), and only one made on the
+// window's thread starts from the settings.
+TEST(TLVHeader, OnlyAHeaderMadeOnTheWindowsThreadStartsFromTheSettings)
+{
+    TDNA &settings = DNA();
+    const auto keptFactor = settings.PatternFactor;
+    const auto keptWidth = settings.PageWidth;
+    const auto keptEmbed = settings.EmbedSysFiles;
+    settings.PatternFactor = 3.5;
+    settings.PageWidth = 11000;
+    settings.EmbedSysFiles = true;
+
+    const TLVHeader onTheWindow(false);
+    std::unique_ptr<TLVHeader> onAJob;
+    std::thread job([&] { onAJob = std::make_unique<TLVHeader>(false); });
+    job.join();
+    settings.PatternFactor = keptFactor;
+    settings.PageWidth = keptWidth;
+    settings.EmbedSysFiles = keptEmbed;
+
+    EXPECT_EQ(onTheWindow.PatternFactor, 3.5);
+    EXPECT_EQ(onTheWindow.PageWidth, 11000);
+    EXPECT_TRUE(onTheWindow.EmbedSysFiles);
+    ASSERT_TRUE(onAJob);
+    EXPECT_EQ(onAJob->PatternFactor, 1.0);
+    EXPECT_EQ(onAJob->PageWidth, 0);
+    EXPECT_FALSE(onAJob->EmbedSysFiles);
+}
