@@ -5,6 +5,8 @@
 
 #include "compile/ui/CompileAllJob.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QObject>
 
@@ -21,4 +23,7 @@ inline void CompileAllLogsToTheEnd(const std::function<void()> &start)
     QEventLoop loop;
     QObject::connect(run, &TCompileAllJob::Finished, &loop, &QEventLoop::quit);
     loop.exec();
+    // The run deletes itself once its end is told: gone before the test's
+    // program-wide objects are.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

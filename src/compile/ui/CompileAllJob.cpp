@@ -145,6 +145,13 @@ void TCompileAllJob::Finish()
         ReportCompileFailures(m_failed);
     if (g_running == this)
         g_running = nullptr;
+    // The filter writes its values back into the settings as it goes: that
+    // happens now, on the window's thread at the run's end, and not whenever
+    // the run's deferred deletion comes round (at a program's end that may
+    // be after the settings are gone).
+    m_choices.Filter.reset();
+    m_choices.Chosen.reset();
+    m_choices.Design.reset();
     emit Finished();
     deleteLater();
 }
