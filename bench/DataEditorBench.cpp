@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <semaphore>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -128,7 +129,7 @@ void OpenWithoutWindow(benchmark::State &state)
     for (auto _ : state) {
         TGridPages pages;
         TDataEditorDoc doc(pages, [] { return DataEditorSettingsOf(DNA()); });
-        if (!doc.OpenDataFile(dataFile(), false))
+        if (!doc.OpenDataFile(dataFile(), false) || !doc.CompleteRead())
             state.SkipWithError("the data file did not open");
         benchmark::DoNotOptimize(pages.PageCount());
         state.PauseTiming();
@@ -142,7 +143,7 @@ void OpenIntoPage(benchmark::State &state)
 {
     for (auto _ : state) {
         TDataEditorFrm page;
-        if (!page.OpenDataFile(dataFile(), false))
+        if (!page.OpenDataFile(dataFile(), false) || !page.Doc().CompleteRead())
             state.SkipWithError("the data file did not open");
         benchmark::DoNotOptimize(gridRows(page));
         state.PauseTiming();
@@ -155,7 +156,7 @@ void OpenIntoPage(benchmark::State &state)
 void SavePage(benchmark::State &state)
 {
     TDataEditorFrm page;
-    if (!page.OpenDataFile(dataFile(), false)) {
+    if (!page.OpenDataFile(dataFile(), false) || !page.Doc().CompleteRead()) {
         state.SkipWithError("the data file did not open");
         return;
     }
@@ -182,9 +183,11 @@ void OpenAgainstReadOnly(benchmark::State &state)
         state,
         {"Opening the file into a data editor page", "reading it into a data module", kOpenTarget,
          TBenchClock::ProcessCpu},
+        // The whole open: the page's first screen and the rest of the file.
         [&] {
             page = std::make_unique<TDataEditorFrm>();
             page->OpenDataFile(dataFile(), false);
+            page->Doc().CompleteRead();
         },
         [&] { LoadDataFile(dataFile(), module); },
         [&] {
@@ -197,7 +200,7 @@ void SaveAgainstWriteOnly(benchmark::State &state)
 {
     TDataEditorFrm page;
     std::unique_ptr<TQDDataModule> module;
-    if (!page.OpenDataFile(dataFile(), false) || !LoadDataFile(dataFile(), module)) {
+    if (!page.OpenDataFile(dataFile(), false) || !page.Doc().CompleteRead() || !LoadDataFile(dataFile(), module)) {
         state.SkipWithError("the data file did not open");
         return;
     }
@@ -217,9 +220,10 @@ void SaveAgainstWriteOnly(benchmark::State &state)
 constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 700;
 
-std::unique_ptr<TDataEditorFrm> openAndPaintFirstScreen(const QString &file)
+std::unique_ptr<TDataEditorFrm> openAndPaintFirstScreen(const QString &file, const TTwoStepOpen &twoStep = {})
 {
     auto page = std::make_unique<TDataEditorFrm>();
+    page->Doc().SetTwoStepOpen(twoStep);
     page->resize(kWindowWidth, kWindowHeight);
     page->OpenDataFile(file, false);
     page->show();
@@ -264,17 +268,32 @@ void generateFirstScreenFile()
 // screen (the same page opened on a file of only the rows it shows).
 constexpr double kFirstScreenTarget = 2.0;
 
+// Wall time: the user waits for the screen, while the rest of the file is
+// read beside the window on a processor of its own. That reading is held
+// until the pair is measured, so it weighs on neither side's clock (the floor
+// may run right after ours); each pair ends with the rest read and the pages
+// gone, untimed.
 void OpenAgainstFirstScreen(benchmark::State &state)
 {
     std::unique_ptr<TDataEditorFrm> million;
     std::unique_ptr<TDataEditorFrm> firstScreen;
+    std::counting_semaphore<> restMayStart(0);
+    TTwoStepOpen held;
+    held.RestStarting = [&restMayStart] { restMayStart.acquire(); };
     MeasureAgainstFloor(
         state,
         {"Opening a page of a million rows up to its first screen", "the window showing its first screen",
-         kFirstScreenTarget, TBenchClock::ProcessCpu},
-        [&] { million = openAndPaintFirstScreen(dataFile()); },
+         kFirstScreenTarget, TBenchClock::Wall},
+        [&] { million = openAndPaintFirstScreen(dataFile(), held); },
         [&] { firstScreen = openAndPaintFirstScreen(firstScreenFile()); },
         [&] {
+            if (million && million->Doc().Reading()) {
+                restMayStart.release();
+                if (!million->Doc().CompleteRead())
+                    state.SkipWithError("the rest of the file did not read");
+            } else {
+                state.SkipWithError("the file did not open in two steps");
+            }
             million.reset();
             firstScreen.reset();
         });

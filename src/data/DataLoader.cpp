@@ -16,12 +16,15 @@
 #include "shell/SettingsFacade.h"
 #include "shell/ZardozFrm.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -102,12 +105,31 @@ std::ptrdiff_t countLineEnds(std::string_view text)
     return count;
 }
 
+// The project folder of a reading that may run beside the window, which
+// must not read the settings the window may be changing: taken on the
+// window's thread before the reading starts.
+class TProjectFolderScope {
+public:
+    explicit TProjectFolderScope(const QString &folder) : m_outer(t_current) { t_current = &folder; }
+    ~TProjectFolderScope() { t_current = m_outer; }
+    TProjectFolderScope(const TProjectFolderScope &) = delete;
+    TProjectFolderScope &operator=(const TProjectFolderScope &) = delete;
+
+    static QString Folder() { return t_current ? *t_current : GetProjectFolder(); }
+
+private:
+    const QString *m_outer;
+    static thread_local const QString *t_current;
+};
+
+thread_local const QString *TProjectFolderScope::t_current = nullptr;
+
 // A picture in the project folder is stored by its bare name.
 QString reducedFileName(const QString &fileName)
 {
     if (!fileName.contains(u'\\') && !fileName.contains(u'/') && !fileName.contains(u':'))
         return fileName;
-    const QString folder = GetProjectFolder();
+    const QString folder = TProjectFolderScope::Folder();
     if (folder.isEmpty())
         return fileName;
     auto normalised = [](QString path) { return path.replace(u'\\', u'/'); };
@@ -886,13 +908,91 @@ TDateTime ParseDataFileDate(const QString &text)
 // Loading and saving
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// How a reading tells what it meets: the window's reading shows its status
+// lines and warnings as it goes; a reading beside the window shows nothing
+// and keeps the warnings for the window's thread.
+struct TReadNotices {
+    std::function<void(const QString &)> Status;  // none: no status lines
+    std::function<void(const QString &)> Warning;
+};
+
+// Reads the stream's data into the module. The text of a refusal (wrong root
+// element, wrong version), empty when the data was read; a file that cannot
+// be read raises as LoadDataFile does.
+QString readDataStream(XmlChildStream &stream, const QString &fullName, TQDDataModule &module,
+                       const TReadNotices &notices)
+{
+    module.Name = fullName;
+    const XmlElement root = stream.root();
+    if (qstrcmp(root.name(), "QuendalData") != 0)
+        return Format(QStringLiteral("The file \"%s\" is not in the correct format (QuendalData)."), {fullName});
+    // The version is an attribute of the root or an element of its own, which
+    // comes first in the files written here; a file without one is refused
+    // after reading.
+    std::optional<double> version;
+    bool versionSeen = false;
+    auto acceptVersion = [&](const XmlValue &value) -> QString {
+        versionSeen = true;
+        version = XmlParseFloat(value.view());
+        if (!version || *version < 1)
+            return Format(QStringLiteral("The file \"%s\" is not the correct version (required:%f actual:%f)."),
+                          {fullName, 1.0, version.value_or(0.0)}, LocalFormatSettings());
+        if (notices.Status)
+            notices.Status(Format(QStringLiteral(" Data file version is %f ..."), {*version}, LocalFormatSettings()));
+        return QString();
+    };
+    if (root.hasAttr("version"))
+        if (QString refusal = acceptVersion(root.attr("version")); !refusal.isEmpty())
+            return refusal;
+
+    // A file of many tables: each is found again by name at once.
+    const TTableIndexScope tableIndex(module);
+    for (XmlElement node = stream.next(); node; node = stream.next()) {
+        if (node.nameIs("version")) {
+            if (!versionSeen)
+                if (QString refusal = acceptVersion(node.text()); !refusal.isEmpty())
+                    return refusal;
+            continue;
+        }
+        const auto kind = std::find_if(AllQDData.begin(), AllQDData.end(),
+                                       [&node](TQDData k) { return node.nameIs(DataNodeNames[k]); });
+        if (kind == AllQDData.end()) {
+            notices.Warning(Format(QStringLiteral("No reader found for node \"%s\""), {node.nameString()}));
+            continue;
+        }
+        if (notices.Status)
+            notices.Status(Format(QStringLiteral("  Adding data for \"%s\" ..."), {DataTypeName(*kind)}));
+        try {
+            DataReaderClasses[*kind]()->ReadData(node, module);
+        } catch (const Exception &error) {
+            throw Exception(Format(QStringLiteral("The file \"%s\" cannot be read: %s"), {fullName, error.Message()}));
+        }
+    }
+    if (!versionSeen)
+        return acceptVersion(XmlValue());
+    return QString();
+}
+
+QString locateFailure(const QString &fullName)
+{
+    return Format(QStringLiteral("Unable to locate file \"%s\"."), {fullName});
+}
+
+}  // namespace
+
+QString DataFileFullName(const QString &FileName)
+{
+    return ExtractFilePath(FileName).isEmpty() ? IncludeTrailingPathDelimiter(GetProjectFolder()) + FileName : FileName;
+}
+
 bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataModule)
 {
     DataModule.reset();
-    const QString fullName =
-        ExtractFilePath(FileName).isEmpty() ? IncludeTrailingPathDelimiter(GetProjectFolder()) + FileName : FileName;
+    const QString fullName = DataFileFullName(FileName);
     if (!QFileInfo(fullName).isFile()) {
-        showLoadError(Format(QStringLiteral("Unable to locate file \"%s\"."), {fullName}));
+        showLoadError(locateFailure(fullName));
         return false;
     }
 
@@ -905,58 +1005,59 @@ bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataM
     // the tables read from it.
     XmlChildStream stream(fullName);
     auto module = std::make_unique<TQDDataModule>();
-    module->Name = fullName;
-
-    const XmlElement root = stream.root();
-    if (qstrcmp(root.name(), "QuendalData") != 0) {
-        showLoadError(
-            Format(QStringLiteral("The file \"%s\" is not in the correct format (QuendalData)."), {fullName}));
+    const TReadNotices notices{[](const QString &text) { ZardozStatus(text); }, showLoadWarning};
+    if (const QString refusal = readDataStream(stream, fullName, *module, notices); !refusal.isEmpty()) {
+        showLoadError(refusal);
         return false;
     }
-    // The version is an attribute of the root or an element of its own, which
-    // comes first in the files written here; a file without one is refused
-    // after reading.
-    std::optional<double> version;
-    bool versionSeen = false;
-    auto acceptVersion = [&](const XmlValue &value) {
-        versionSeen = true;
-        version = XmlParseFloat(value.view());
-        if (!version || *version < 1) {
-            showLoadError(Format(QStringLiteral("The file \"%s\" is not the correct version (required:%f actual:%f)."),
-                                 {fullName, 1.0, version.value_or(0.0)}, LocalFormatSettings()));
-            return false;
-        }
-        ZardozStatus(Format(QStringLiteral(" Data file version is %f ..."), {*version}, LocalFormatSettings()));
-        return true;
-    };
-    if (root.hasAttr("version") && !acceptVersion(root.attr("version")))
-        return false;
-
-    // A file of many tables: each is found again by name at once.
-    const TTableIndexScope tableIndex(*module);
-    for (XmlElement node = stream.next(); node; node = stream.next()) {
-        if (node.nameIs("version")) {
-            if (!versionSeen && !acceptVersion(node.text()))
-                return false;
-            continue;
-        }
-        const auto kind = std::find_if(AllQDData.begin(), AllQDData.end(),
-                                       [&node](TQDData k) { return node.nameIs(DataNodeNames[k]); });
-        if (kind == AllQDData.end()) {
-            showLoadWarning(Format(QStringLiteral("No reader found for node \"%s\""), {node.nameString()}));
-            continue;
-        }
-        ZardozStatusFmt(QStringLiteral("  Adding data for \"%s\" ..."), {DataTypeName(*kind)});
-        try {
-            DataReaderClasses[*kind]()->ReadData(node, *module);
-        } catch (const Exception &error) {
-            throw Exception(Format(QStringLiteral("The file \"%s\" cannot be read: %s"), {fullName, error.Message()}));
-        }
-    }
-    if (!versionSeen && !acceptVersion(XmlValue()))
-        return false;
     DataModule = std::move(module);
     return true;
+}
+
+TDataFileReader::TDataFileReader(const QString &FileName)
+    : m_fullName(DataFileFullName(FileName)), m_projectFolder(GetProjectFolder())
+{
+}
+
+TDataFileRead TDataFileReader::Read() const
+{
+    return ReadFrom([this] { return std::make_unique<XmlChildStream>(m_fullName); }, true);
+}
+
+TDataFileRead TDataFileReader::ReadText(const QByteArray &text) const
+{
+    QBuffer device;
+    device.setData(text);
+    device.open(QIODevice::ReadOnly);
+    return ReadFrom([&] { return std::make_unique<XmlChildStream>(device, m_fullName); }, false);
+}
+
+TDataFileRead TDataFileReader::ReadFrom(const std::function<std::unique_ptr<XmlChildStream>()> &open,
+                                        bool fromFile) const
+{
+    TDataFileRead read;
+    if (fromFile && !QFileInfo(m_fullName).isFile()) {
+        read.Failure = locateFailure(m_fullName);
+        return read;
+    }
+    const TProjectFolderScope folder(m_projectFolder);
+    const TReadNotices notices{nullptr, [&read](const QString &text) { read.Warnings << text; }};
+    try {
+        const std::unique_ptr<XmlChildStream> stream = open();
+        auto module = std::make_unique<TQDDataModule>();
+        read.Failure = readDataStream(*stream, m_fullName, *module, notices);
+        if (read.Failure.isEmpty())
+            read.Module = std::move(module);
+    } catch (const std::exception &error) {
+        read.Failure = QString::fromUtf8(error.what());
+    }
+    return read;
+}
+
+void ShowDataFileWarnings(const QStringList &warnings)
+{
+    for (const QString &warning : warnings)
+        showLoadWarning(warning);
 }
 
 namespace {
@@ -1027,4 +1128,39 @@ void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source, doub
 {
     const std::unique_ptr<TQDDataModule> templateModule = MakeDataTemplate(Source, StartDepth, EndDepth);
     SaveDataFile(FileName, templateModule.get());
+}
+
+QByteArray DataFileHead(QByteArrayView bytes)
+{
+    // A file in another encoding is read whole: the cut works on its text.
+    if (!XmlIsPlainUtf8(bytes))
+        return {};
+    const QString text = QString::fromUtf8(bytes);
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    std::vector<QString> open;
+    std::vector<QString> openAtCut;
+    qint64 cut = -1;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            open.push_back(reader.qualifiedName().toString());
+        } else if (token == QXmlStreamReader::EndElement) {
+            open.pop_back();
+            // A child of the root (the version, the header, a table) or a
+            // row of a table ends: the document may end here.
+            if (open.size() == 1 ||
+                (open.size() == 2 && reader.name().compare(QLatin1String("item"), Qt::CaseInsensitive) == 0)) {
+                cut = reader.characterOffset();
+                openAtCut = open;
+            }
+        }
+    }
+    // Bytes that are no XML, or a document that ends within them, have no head.
+    if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || cut < 0)
+        return {};
+    QString head = text.left(cut);
+    for (auto name = openAtCut.rbegin(); name != openAtCut.rend(); ++name)
+        head += QStringLiteral("</") + *name + u'>';
+    return head.toUtf8();
 }

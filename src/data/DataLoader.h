@@ -6,13 +6,17 @@
 #include "data/DataDefs.h"
 #include "data/QDDataModule.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TBaseData;
 class TBaseDataList;
 class TDataXmlWriter;
+class XmlChildStream;
 class XmlElement;
 
 // The element name of each kind's table ("header" for qdBase).
@@ -67,6 +71,51 @@ extern const TQDDataArray<TReaderFactory> DataReaderClasses;
 // integer or date) raises an exception naming the file, table, item and
 // element; no module is handed out.
 bool LoadDataFile(const QString &FileName, std::unique_ptr<TQDDataModule> &DataModule);
+
+// The file name LoadDataFile reads: a name without a folder is in the
+// project folder.
+QString DataFileFullName(const QString &FileName);
+
+// What a reading that shows nothing gives: the module, or the reason there is
+// none (the text LoadDataFile shows for a refusal or raises for a file that
+// cannot be read); and the warnings of nodes without a reader, in order.
+struct TDataFileRead {
+    std::unique_ptr<TQDDataModule> Module;
+    QString Failure;
+    QStringList Warnings;
+};
+
+// LoadDataFile's reading without its showing, for a reading beside the
+// window: made on the window's thread, where it takes the file's full name
+// and the project folder of the moment, it reads on any thread, reads no
+// settings, shows nothing and raises nothing.
+class TDataFileReader {
+public:
+    explicit TDataFileReader(const QString &FileName);
+    const QString &FullName() const { return m_fullName; }
+    // The whole file.
+    TDataFileRead Read() const;
+    // A text standing for the file (its head, see DataFileHead); messages name the file.
+    TDataFileRead ReadText(const QByteArray &text) const;
+
+private:
+    TDataFileRead ReadFrom(const std::function<std::unique_ptr<XmlChildStream>()> &open, bool fromFile) const;
+
+    QString m_fullName;
+    QString m_projectFolder;
+};
+
+// The warnings of a reading, shown as LoadDataFile shows them.
+void ShowDataFileWarnings(const QStringList &warnings);
+
+// The first bytes of a data file made a document of their own: cut after the
+// last row element ("item" of a table) or child of the root that ends within
+// them, the elements still open then closed, so the reader reads the header,
+// the tables complete before the cut and the first rows of the table cut.
+// Empty when there is no such cut: no element ends within the bytes, the
+// bytes are no well-formed beginning of a document (or hold all of it), or
+// the file is not UTF-8 as it stands.
+QByteArray DataFileHead(QByteArrayView bytes);
 
 // Writes the whole module. The old file is backed up first and replaced only
 // when the new one is complete, so a failed save leaves it intact; failures

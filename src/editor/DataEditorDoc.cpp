@@ -10,6 +10,7 @@
 #include "editor/FormLoader.h"
 #include "editor/GroupNamer.h"
 #include "editor/StringGrid.h"
+#include "platform/AppContext.h"
 #include "platform/FileStamp.h"
 #include "platform/PathComponent.h"
 #include "platform/Paths.h"
@@ -17,14 +18,18 @@
 #include "shell/CloseQuestion.h"
 #include "shell/FileHistory.h"
 #include "shell/HXStrings.h"
+#include "shell/ZardozCapture.h"
 #include "shell/ZardozFrm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,8 +95,43 @@ bool HoldsProjectDatabase(const QString &folder)
 
 // ---------------------------------------------------------------------------
 
+// The whole file read beside the window. The thread writes the results and
+// ends; they are read once it is joined.
+struct TDataEditorDoc::TRestRead {
+    QString FileName;  // as the page was asked to open it
+    TDataFileReader Reader;
+    QByteArray HeadBytes;  // the file's first bytes, which its head was cut from
+    qsizetype HeadWarnings = 0;
+    std::thread Thread;
+
+    TDataFileRead Read;
+    TFileStamp Stamp;
+
+    TRestRead(const QString &fileName, QByteArray headBytes)
+        : FileName(fileName), Reader(fileName), HeadBytes(std::move(headBytes))
+    {
+    }
+
+    void Run(const std::function<void()> &starting)
+    {
+        if (starting)
+            starting();
+        // Taken before the reading, as a one-step open takes it: a change
+        // made meanwhile is found at the save.
+        Stamp = TFileStamp::Of(Reader.FullName());
+        QFile file(Reader.FullName());
+        if (file.open(QIODevice::ReadOnly) && file.read(HeadBytes.size()) != HeadBytes) {
+            // The pages show a beginning this file no longer has.
+            Read.Failure = QStringLiteral("The file changed while it was being read.");
+            return;
+        }
+        file.close();
+        Read = Reader.Read();
+    }
+};
+
 TDataEditorDoc::TDataEditorDoc(TDataPages &pages, TDataEditorSettingsSource settings)
-    : m_pages(pages), m_settings(std::move(settings))
+    : m_pages(pages), m_settings(std::move(settings)), m_restEvents(std::make_unique<QObject>())
 {
     // New data has no depths of its own yet; the last file's are not its.
     m_history.OnChanged = [this] { Notify(OnHistoryChanged); };
@@ -110,6 +150,9 @@ TDataEditorDoc::TDataEditorDoc(TDataPages &pages, TDataEditorSettingsSource sett
 
 TDataEditorDoc::~TDataEditorDoc()
 {
+    // A reading under way ends before what it reports to goes.
+    if (m_rest)
+        m_rest->Thread.join();
     // The grids outlive nothing of ours: they stop reporting to this document.
     for (int i = 0; i < m_pages.PageCount(); ++i)
         m_pages.PageGrid(i).OnModified = nullptr;
@@ -124,6 +167,7 @@ void TDataEditorDoc::Notify(const std::function<void()> &handler)
 
 void TDataEditorDoc::SetQdData(std::unique_ptr<TQDDataModule> data)
 {
+    CompleteRead();
     m_data = std::move(data);
 }
 
@@ -133,12 +177,14 @@ void TDataEditorDoc::SetQdData(std::unique_ptr<TQDDataModule> data)
 
 void TDataEditorDoc::SetBhValue(TBhField field, double value)
 {
+    CompleteRead();
     m_bhValues[field] = value;
     SetModifiedFlag(true);
 }
 
 void TDataEditorDoc::EditBhValue(TBhField field, double value)
 {
+    CompleteRead();
     const double before = m_bhValues[field];
     if (before == value)
         return;
@@ -158,6 +204,7 @@ void TDataEditorDoc::BhValueReplayed(TBhField field, double value)
 
 void TDataEditorDoc::SetDepthUnit(TUnits unit)
 {
+    CompleteRead();
     m_depthUnit = unit;
     m_depthUnitChosen = true;
     ShowDepthUnitEntry();
@@ -192,6 +239,7 @@ QString TDataEditorDoc::LastModifiedText() const
 
 bool TDataEditorDoc::SetComments(QString edited)
 {
+    CompleteRead();
     // The editor ends a text with a line break of its own; one at the very
     // end is dropped, breaks the user typed earlier stay.
     const qsizetype firstBreak = edited.indexOf(QStringLiteral("<br>"));
@@ -292,6 +340,7 @@ QString TDataEditorDoc::ModifiedPageName()
 
 TStringGrid &TDataEditorDoc::AddNewSheet(const QString &caption, TQDData kind)
 {
+    CompleteRead();
     TStringGrid &grid = m_pages.AppendPage(caption, kind);
     grid.Tag = kind;
     grid.SetFixedRows(1);
@@ -311,6 +360,7 @@ TStringGrid &TDataEditorDoc::AddNewSheet(const QString &caption, TQDData kind)
 
 TStringGrid &TDataEditorDoc::GetGrid(const QString &caption, TQDData kind, bool &isNew)
 {
+    CompleteRead();
     const int index = m_pages.FindPage(caption, kind);
     isNew = index < 0;
     return isNew ? AddNewSheet(caption, kind) : m_pages.PageGrid(index);
@@ -318,11 +368,13 @@ TStringGrid &TDataEditorDoc::GetGrid(const QString &caption, TQDData kind, bool 
 
 int TDataEditorDoc::FindPage(const QString &caption, TQDData kind)
 {
+    CompleteRead();
     return m_pages.FindPage(caption, kind);
 }
 
 void TDataEditorDoc::RemoveKindPages(TQDData kind)
 {
+    CompleteRead();
     for (int i = m_pages.PageCount() - 1; i >= 0; --i)
         if (m_pages.PageKind(i) == kind)
             m_pages.DeletePage(i);
@@ -423,6 +475,7 @@ void TDataEditorDoc::LoadEditor()
 
 void TDataEditorDoc::LoadEditor(TQDData kind)
 {
+    CompleteRead();
     if (!m_data)
         return;
     TGroupNamer namer;
@@ -431,8 +484,9 @@ void TDataEditorDoc::LoadEditor(TQDData kind)
             LoadList(*(*m_data)[i], namer, true);
 }
 
-std::unique_ptr<TQDDataModule> TDataEditorDoc::BuildModule(TUnits &entered) const
+std::unique_ptr<TQDDataModule> TDataEditorDoc::BuildModule(TUnits &entered)
 {
+    CompleteRead();
     auto data = std::make_unique<TQDDataModule>();
     data->Name = m_title;
     data->TopDepth = m_bhValues[bfStart];
@@ -471,7 +525,7 @@ void TDataEditorDoc::SaveEditor()
     m_data = std::move(data);
 }
 
-std::unique_ptr<TQDDataModule> TDataEditorDoc::DataCopy() const
+std::unique_ptr<TQDDataModule> TDataEditorDoc::DataCopy()
 {
     TUnits entered = tuUnknown;
     return BuildModule(entered);
@@ -479,6 +533,7 @@ std::unique_ptr<TQDDataModule> TDataEditorDoc::DataCopy() const
 
 std::unique_ptr<TQDDataModule> TDataEditorDoc::BuildTemplateModule()
 {
+    CompleteRead();
     auto data = std::make_unique<TQDDataModule>();
     const TDataEditorSettings settings = Settings();
     data->TopDepth = settings.StartDepth;
@@ -495,6 +550,8 @@ std::unique_ptr<TQDDataModule> TDataEditorDoc::BuildTemplateModule()
 
 void TDataEditorDoc::ClearEditor(bool freeData)
 {
+    // What the reading under way would bring is of the page being cleared.
+    DropRest();
     for (int i = m_pages.PageCount() - 1; i >= 0; --i)
         m_pages.DeletePage(i);
     ResetBhInfo();
@@ -522,6 +579,10 @@ void TDataEditorDoc::AddToRecentFiles(const QString &fileName)
 
 bool TDataEditorDoc::OpenDataFile(const QString &fileName, bool isTemplate)
 {
+    // A template is small and opens as new data: only data files are large.
+    if (!isTemplate)
+        if (const std::optional<bool> opened = OpenInTwoSteps(fileName))
+            return *opened;
     // Read aside first: a file that cannot be read leaves the pages as they were.
     std::unique_ptr<TQDDataModule> data;
     // Taken before the reading: a change made meanwhile is found at the save.
@@ -553,6 +614,115 @@ bool TDataEditorDoc::OpenDataFile(const QString &fileName, bool isTemplate)
         ClearEditor(true);
         ShowLoadFailure(fileName, MessageOf(error));
     }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// A file opened in two steps
+// ---------------------------------------------------------------------------
+
+std::optional<bool> TDataEditorDoc::OpenInTwoSteps(const QString &fileName)
+{
+    const QString fullName = DataFileFullName(fileName);
+    const QFileInfo info(fullName);
+    if (!info.isFile() || info.size() <= m_twoStep.FileSize)
+        return std::nullopt;
+    QFile file(fullName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(m_twoStep.HeadSize);
+    file.close();
+    const QByteArray head = DataFileHead(bytes);
+    if (head.isEmpty())
+        return std::nullopt;
+    auto rest = std::make_unique<TRestRead>(fileName, std::move(bytes));
+    TDataFileRead first = rest->Reader.ReadText(head);
+    // A first part that cannot be read is left to the one-step open, which
+    // tells the user why as it always has.
+    if (!first.Module)
+        return std::nullopt;
+
+    ClearEditor(true);
+    try {
+        m_data = std::move(first.Module);
+        LoadEditor();
+        SetSource(TDataSource::File(fileName));
+        // Unknown until the whole file is read: a save waits for that.
+        m_fileStamp = TFileStamp();
+        AddToRecentFiles(fileName);
+    } catch (const std::exception &error) {
+        ClearEditor(true);
+        ShowLoadFailure(fileName, MessageOf(error));
+        return false;
+    }
+    rest->HeadWarnings = first.Warnings.size();
+    const int serial = ++m_restSerial;
+    TRestRead *reading = rest.get();
+    QObject *events = m_restEvents.get();
+    rest->Thread = std::thread([this, reading, events, serial, starting = m_twoStep.RestStarting] {
+        {
+            // Nothing here is shown: what the reading meets goes back in its results.
+            const AppContext::WorkerThreadMark worker;
+            const TZardozCapture capture;
+            reading->Run(starting);
+        }
+        // The document joins this thread before its receiver goes.
+        QMetaObject::invokeMethod(
+            events, [this, serial] { RestArrived(serial); }, Qt::QueuedConnection);
+    });
+    m_rest = std::move(rest);
+    Notify(OnReadingChanged);
+    ShowDataFileWarnings(first.Warnings);
+    return true;
+}
+
+void TDataEditorDoc::RestArrived(int serial)
+{
+    if (m_rest && serial == m_restSerial)
+        CompleteRead();
+}
+
+void TDataEditorDoc::DropRest()
+{
+    if (!m_rest)
+        return;
+    const std::unique_ptr<TRestRead> rest = std::move(m_rest);
+    rest->Thread.join();
+    Notify(OnReadingChanged);
+}
+
+bool TDataEditorDoc::CompleteRead()
+{
+    if (!m_rest)
+        return true;
+    // Taken first: whatever the filling calls finds no reading under way.
+    const std::unique_ptr<TRestRead> rest = std::move(m_rest);
+    rest->Thread.join();
+    TDataFileRead &read = rest->Read;
+    // The first part's warnings were told already; the rest's follow.
+    ShowDataFileWarnings(read.Warnings.mid(rest->HeadWarnings));
+    if (read.Module) {
+        try {
+            const auto fill = [&] {
+                ClearEditor(false);
+                m_data = std::move(read.Module);
+                LoadEditor();
+                m_fileStamp = rest->Stamp;
+            };
+            if (ShowRest)
+                ShowRest(fill);
+            else
+                fill();
+            Notify(OnReadingChanged);
+            return true;
+        } catch (const std::exception &error) {
+            read.Failure = MessageOf(error);
+        }
+    }
+    // The pages hold only the file's beginning: nothing may save that over it.
+    ClearEditor(true);
+    Notify(OnReadingChanged);
+    ShowLoadFailure(rest->FileName, read.Failure);
     return false;
 }
 
@@ -633,6 +803,7 @@ QString TDataEditorDoc::DatabaseFolder() const
 
 bool TDataEditorDoc::SaveToDatabase()
 {
+    CompleteRead();
     if (m_source.IsUntitled())
         return false;
     if (m_source.Kind() == TDataSourceKind::File && !m_source.HasFolder())
@@ -685,6 +856,7 @@ void TDataEditorDoc::ShowWrittenTime()
 
 bool TDataEditorDoc::Save()
 {
+    CompleteRead();
     if (m_source.IsUntitled() || !m_source.HasFolder())
         return SaveAs();
     if (m_source.Kind() == TDataSourceKind::Borehole)
@@ -706,6 +878,7 @@ bool TDataEditorDoc::Save()
 
 bool TDataEditorDoc::SaveAs()
 {
+    CompleteRead();
     // An untitled page starts from its borehole's name (a LAS import's well).
     QString proposed = ExtractFileName(m_source.FileName());
     if (m_source.IsUntitled() && !m_title.trimmed().isEmpty())
@@ -730,6 +903,7 @@ bool TDataEditorDoc::SaveAs()
 
 bool TDataEditorDoc::SaveAsTemplate()
 {
+    CompleteRead();
     const QString fileName =
         AskSaveName(Settings().ProjectFolder, kTemplateFilter, QStringLiteral("ldat8x"), QStringLiteral("untitled"),
                     QStringLiteral("The template file must have a name"));

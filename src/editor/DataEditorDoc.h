@@ -16,7 +16,15 @@
 // saved in as far as the history can tell (undoing back to that state leaves
 // it unmodified).
 //
-// Main thread only.
+// A large data file opens in two steps: its first part (the header and the
+// first rows) fills the pages at once, while the whole file is read beside
+// the window into a module of its own; when that is in, the pages are built
+// again from it. Meanwhile nothing may take the pages for the file: every
+// route that reads or changes the data (through this document or the
+// window's) completes the reading first (CompleteRead), and the window
+// offers no editing.
+//
+// Main thread only (the reading beside the window holds only its own data).
 
 #include "data/BoreholeUnits.h"
 #include "platform/FileStamp.h"
@@ -26,11 +34,13 @@
 #include "editor/GridHistory.h"
 #include "platform/Compat.h"
 
+#include <QObject>
 #include <QString>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TDataPages;
 class TGroupNamer;
@@ -47,6 +57,18 @@ inline constexpr std::array<const char *, kBhFields> BhFieldCaptions = {"Start D
 
 inline const QString kBhInfoCaption = QStringLiteral("BH Info");
 
+// Which data files open in two steps, and how much the first step reads.
+struct TTwoStepOpen {
+    // Larger files only: below this, reading the whole file costs no more
+    // than a screen's wait, and one read is simpler than two.
+    qint64 FileSize = 4 * 1024 * 1024;
+    // The first step's bytes: many screens of rows of any kind, read and
+    // shown in a few milliseconds.
+    qint64 HeadSize = 256 * 1024;
+    // Called on the reading's own thread before it reads (tests hold it there).
+    std::function<void()> RestStarting;
+};
+
 class TDataEditorDoc {
 public:
     // The settings are asked for at each use (see TDataEditorSettings).
@@ -58,7 +80,12 @@ public:
     // ---- the data module -------------------------------------------------------
     // The page's own module, or null. Importers hand a module over here, then
     // set the source, call LoadEditor and set Modified.
-    TQDDataModule *QdData() const { return m_data.get(); }
+    // The whole file's module: a reading under way is completed first.
+    TQDDataModule *QdData()
+    {
+        CompleteRead();
+        return m_data.get();
+    }
     void SetQdData(std::unique_ptr<TQDDataModule> data);
 
     // ---- "BH Info" ---------------------------------------------------------------
@@ -139,7 +166,7 @@ public:
     // A module built from "BH Info" and the pages as SaveEditor builds one,
     // which the caller owns: a compile beside the window reads it while the
     // page goes on being edited, or is closed. The page is not changed.
-    std::unique_ptr<TQDDataModule> DataCopy() const;
+    std::unique_ptr<TQDDataModule> DataCopy();
     // The page's tables without rows, for a data template; the module stays.
     std::unique_ptr<TQDDataModule> BuildTemplateModule();
     // Frees the pages and resets "BH Info"; with freeData also the module,
@@ -175,6 +202,16 @@ public:
     // the page. bringToFront shows the page before it asks.
     bool CloseQuery(const std::function<void()> &bringToFront = {});
 
+    // ---- a file opened in two steps -----------------------------------------------------
+    void SetTwoStepOpen(TTwoStepOpen twoStep) { m_twoStep = std::move(twoStep); }
+    // The rest of the file is being read beside the window; the pages show its first part.
+    bool Reading() const { return m_rest != nullptr; }
+    // Waits for the reading under way, if any, and builds the pages from the
+    // whole file; the window keeps what the user sees (ShowRest). A reading
+    // that failed is told (the file and why, as a failed open) and leaves an
+    // empty, untitled, unmodified page: false then.
+    bool CompleteRead();
+
     // ---- the window's side ---------------------------------------------------------------
     std::function<void()> OnModifiedChanged;
     std::function<void()> OnSourceChanged;
@@ -191,12 +228,25 @@ public:
     // (the name in the folder, or a numbered one).
     std::function<bool(const QString &path)> SaveNameRefused;
     std::function<QString(const QString &folder, const QString &name)> FreeSaveName;
+    // A reading beside the window started or ended.
+    std::function<void()> OnReadingChanged;
+    // The whole file's pages replace those of its first part: fill does it,
+    // and the window keeps the page, the cell and the scrolling around it.
+    std::function<void(const std::function<void()> &fill)> ShowRest;
 
 private:
     TDataEditorSettings Settings() const;
     // The module of "BH Info" and the pages; entered is the depth unit the
     // pages hold.
-    std::unique_ptr<TQDDataModule> BuildModule(TUnits &entered) const;
+    std::unique_ptr<TQDDataModule> BuildModule(TUnits &entered);
+    struct TRestRead;
+    // The first step of a two-step open: true or false when it opened or
+    // refused the file, nothing when the file opens in one step.
+    std::optional<bool> OpenInTwoSteps(const QString &fileName);
+    // Ends a reading under way without taking what it read.
+    void DropRest();
+    // The reading of this serial number ended beside the window.
+    void RestArrived(int serial);
     void LoadList(TBaseDataList &list, TGroupNamer &namer, bool markModified);
     void ResetBhInfo();
     void ShowDepthUnitEntry();
@@ -231,6 +281,12 @@ private:
     bool m_bhInfoModified = false;
     bool m_clearingGridFlags = false;
     TGridHistory m_history;
+    TTwoStepOpen m_twoStep;
+    std::unique_ptr<TRestRead> m_rest;
+    int m_restSerial = 0;
+    // Receives the end of a reading on this thread; gone with the document,
+    // so an end still on its way is dropped.
+    std::unique_ptr<QObject> m_restEvents;
 };
 
 // The failure notices of opening and saving: a task dialog titled "Data Load

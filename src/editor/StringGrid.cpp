@@ -226,9 +226,9 @@ void TStringGrid::ToggleBooleans(const TGridRect &block)
 
 void TStringGrid::SelectCell(int col, int row)
 {
-    if (AutoRowAdd && row == m_rowCount - 1)
+    if (AutoRowAdd && !ReadOnly && row == m_rowCount - 1)
         SetRowCount(m_rowCount + 1);
-    if (AutoColAdd && col == ColCount() - 1 && ColCount() < MaxGridColumns)
+    if (AutoColAdd && !ReadOnly && col == ColCount() - 1 && ColCount() < MaxGridColumns)
         SetColCount(ColCount() + 1);
 }
 

@@ -156,6 +156,9 @@ public:
     std::function<void(TStringGrid &)> OnModified;
 
     bool AutoRowAdd = false;
+    // The views offer no editing and add no rows (a page that shows the
+    // beginning of a file still being read); code changes the cells as ever.
+    bool ReadOnly = false;
     bool AutoColAdd = false;
     TColor EvenColor = 0xDDFFDD;
     // The folder picture cells start in and store names relative to.

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -299,6 +300,14 @@ void TBaseGrid::ShowGridSelection()
     m_syncing = false;
 }
 
+void TBaseGrid::KeepScrolling(int across, int down)
+{
+    // The scroll bars' ranges follow the rows only at the next layout.
+    updateGeometries();
+    horizontalScrollBar()->setValue(across);
+    verticalScrollBar()->setValue(down);
+}
+
 void TBaseGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
@@ -323,6 +332,8 @@ bool TBaseGrid::SingleCellSelected() const
 
 void TBaseGrid::ToggleSelectedBooleans()
 {
+    if (m_grid->ReadOnly)
+        return;
     const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     m_grid->ToggleBooleans({s.Left, std::max(s.Top, m_grid->FixedRows()), s.Right, s.Bottom});
@@ -353,6 +364,12 @@ void TBaseGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int key = event->key();
+    // A grid that offers no editing lets the keys that move and select through.
+    if (m_grid->ReadOnly) {
+        if (key != Qt::Key_Delete && key != Qt::Key_F2 && key != Qt::Key_Space && !IsLetterOrDigitKey(*event))
+            QTableView::keyPressEvent(event);
+        return;
+    }
     const bool letterOrDigit = IsLetterOrDigitKey(*event);
     if ((key == Qt::Key_F2 || letterOrDigit) && m_mode == rgmSelection && SingleCellSelected())
         SetGridMode(rgmEdit);
@@ -426,7 +443,7 @@ void TBaseGrid::mouseReleaseEvent(QMouseEvent *event)
     const bool click = event->button() == Qt::LeftButton && !m_dragSelecting && !m_pointerLeftPressedCell &&
                        under.isValid() && under == m_pressed;
     m_dragSelecting = false;
-    if (click && !m_grid->IsFixedCell(under.column(), under.row()) &&
+    if (click && !m_grid->ReadOnly && !m_grid->IsFixedCell(under.column(), under.row()) &&
         m_grid->GetColTypes(under.column()) == ctBoolean) {
         const TGridUserStep step(m_grid->Recorder());
         m_grid->ToggleBooleans({under.column(), under.row(), under.column(), under.row()});
@@ -467,6 +484,8 @@ const std::array<TBaseGrid::TCellEditor, 13> &TBaseGrid::CellEditors()
 
 void TBaseGrid::EditCell()
 {
+    if (m_grid->ReadOnly)
+        return;
     SetGridMode(rgmEdit);
     const QModelIndex current = currentIndex();
     if (!current.isValid() || m_grid->IsFixedCell(current.column(), current.row()))
@@ -636,6 +655,8 @@ void TBaseGrid::CopyBlock()
 
 void TBaseGrid::CutBlock()
 {
+    if (m_grid->ReadOnly)
+        return;
     if (QLineEdit *editor = InplaceEditor(); editor && editor->hasSelectedText()) {
         editor->cut();
         return;
@@ -647,6 +668,8 @@ void TBaseGrid::CutBlock()
 
 void TBaseGrid::DeleteBlock()
 {
+    if (m_grid->ReadOnly)
+        return;
     if (QLineEdit *editor = InplaceEditor()) {
         // Without a selection the character after the caret goes.
         editor->del();
@@ -659,6 +682,8 @@ void TBaseGrid::DeleteBlock()
 
 void TBaseGrid::Paste()
 {
+    if (m_grid->ReadOnly)
+        return;
     const TGridUserStep step(m_grid->Recorder());
     ::Paste(*m_grid, QApplication::clipboard()->text());
 }
@@ -677,24 +702,32 @@ void TBaseGrid::CopyAll()
 
 void TBaseGrid::CutAll()
 {
+    if (m_grid->ReadOnly)
+        return;
     SelectAll();
     CutBlock();
 }
 
 void TBaseGrid::PasteAll()
 {
+    if (m_grid->ReadOnly)
+        return;
     SelectAll();
     Paste();
 }
 
 void TBaseGrid::SortRows(const std::vector<TSortCol> &sortCols, int startRow, int endRow, bool inclFixedCols)
 {
+    if (m_grid->ReadOnly)
+        return;
     const TGridUserStep step(m_grid->Recorder());
     ::SortRows(*m_grid, sortCols, startRow, endRow, inclFixedCols);
 }
 
 void TBaseGrid::DeleteRows()
 {
+    if (m_grid->ReadOnly)
+        return;
     const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     ::DeleteRows(*m_grid, s.Top, s.Bottom);
@@ -703,6 +736,8 @@ void TBaseGrid::DeleteRows()
 
 void TBaseGrid::InsertRows()
 {
+    if (m_grid->ReadOnly)
+        return;
     const TGridUserStep step(m_grid->Recorder());
     const TGridRect s = m_grid->Selection();
     ::InsertRows(*m_grid, s.Top, s.Bottom - s.Top + 1);

@@ -86,6 +86,8 @@ public:
     // Shows the string grid's current cell and selection in the view (after
     // headless code changed them).
     void ShowGridSelection();
+    // Scrolls to these scroll bar positions, the rows just laid out.
+    void KeepScrolling(int across, int down);
 
     // The text a chosen picture file leaves in a picture cell: the bare name
     // when it lies in the default folder (letter case ignored), else the path.

@@ -29,7 +29,7 @@ QVariant TBaseGridModel::data(const QModelIndex &index, int role) const
 
 bool TBaseGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || m_grid.IsFixedCell(index.column(), index.row()))
+    if (!index.isValid() || role != Qt::EditRole || m_grid.ReadOnly || m_grid.IsFixedCell(index.column(), index.row()))
         return false;
     // A value typed and committed is one step to take back.
     const TGridUserStep step(m_grid.Recorder());
@@ -43,6 +43,8 @@ Qt::ItemFlags TBaseGridModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     if (m_grid.IsFixedCell(index.column(), index.row()))
         return Qt::ItemIsEnabled;
+    if (m_grid.ReadOnly)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 

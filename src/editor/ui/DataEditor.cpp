@@ -47,6 +47,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -183,6 +184,8 @@ TDataEditorFrm::TDataEditorFrm(QWidget *parent)
     m_doc->OnSourceChanged = [this] { ShowSource(); };
     m_doc->OnBhInfoChanged = [this] { ShowBhInfo(); };
     m_doc->OnHistoryChanged = [this] { UpdateEditActions(); };
+    m_doc->OnReadingChanged = [this] { ShowReading(); };
+    m_doc->ShowRest = [this](const std::function<void()> &fill) { KeepViewAround(fill); };
     // What an undo or redo changed is shown.
     m_doc->OnGridReplayed = [this](TStringGrid &cells) {
         for (int i = 0; i < PageCount(); ++i)
@@ -217,6 +220,8 @@ TDataEditorFrm::~TDataEditorFrm()
     m_doc->OnBhInfoChanged = nullptr;
     m_doc->OnHistoryChanged = nullptr;
     m_doc->OnGridReplayed = nullptr;
+    m_doc->OnReadingChanged = nullptr;
+    m_doc->ShowRest = nullptr;
     for (QAction *action : m_commands.All())
         if (auto *gridAction = qobject_cast<TGridEditAction *>(action))
             gridAction->SetHistory(nullptr);
@@ -233,6 +238,9 @@ QAction *TDataEditorFrm::AddAction(const char *name, const QString &caption, con
 {
     // Whatever the command changes in the grids is one step to take back.
     return m_commands.Add(QString::fromLatin1(name), caption, hint, keys, [this, run = std::move(run)] {
+        // A command acts on the whole file, never on the beginning shown
+        // while the rest is read.
+        m_doc->CompleteRead();
         const TGridUserStep step(&m_doc->History());
         run();
     });
@@ -766,9 +774,54 @@ void TDataEditorFrm::ShowBhInfo()
 
 void TDataEditorFrm::ShowSource()
 {
-    m_panels[spSource]->setText(m_doc->Source().ShownText());
+    m_panels[spSource]->setText(
+        m_doc->Reading()
+            ? QStringLiteral("Reading the rest of %1 ...").arg(QFileInfo(m_doc->Source().FileName()).fileName())
+            : m_doc->Source().ShownText());
     setWindowTitle(m_doc->Caption());
     emit CaptionChanged();
+}
+
+void TDataEditorFrm::ShowReading()
+{
+    ShowSource();
+    // The beginning of a file is looked at, not edited: an edit would be lost
+    // when the whole file's pages replace it.
+    const bool reading = m_doc->Reading();
+    for (int i = 0; i < PageCount(); ++i)
+        PageGrid(i).ReadOnly = reading;
+    for (TFloatEdit *edit : m_bhEdits)
+        edit->setReadOnly(reading);
+    m_depthUnit->setEnabled(!reading);
+}
+
+void TDataEditorFrm::KeepViewAround(const std::function<void()> &fill)
+{
+    // The page, cell and scrolling the user had come back on the new pages:
+    // a grid page is found again by its caption and kind.
+    TBaseGrid *grid = nullptr;
+    const TQDData kind = GetActiveGrid(grid);
+    const QString caption = grid ? m_pages->tabText(m_pages->currentIndex()) : QString();
+    const TGridCoord current = grid ? grid->Grid().Current() : TGridCoord{};
+    const TGridRect selection = grid ? grid->Grid().Selection() : TGridRect{};
+    const int across = grid ? grid->horizontalScrollBar()->value() : 0;
+    const int down = grid ? grid->verticalScrollBar()->value() : 0;
+    fill();
+    if (!grid) {
+        m_pages->setCurrentWidget(m_bhInfo);
+        return;
+    }
+    TBaseGrid *again = GridPage(m_doc->FindPage(caption, kind));
+    if (!again)
+        return;
+    m_pages->setCurrentWidget(again);
+    TStringGrid &cells = again->Grid();
+    if (current.X < cells.ColCount() && current.Y < cells.RowCount()) {
+        cells.SetCurrent(current);
+        cells.SetSelection(selection);
+        again->ShowGridSelection();
+    }
+    again->KeepScrolling(across, down);
 }
 
 void TDataEditorFrm::ShowModified()
@@ -1005,6 +1058,7 @@ TQDDataModule &TDataEditorFrm::EditData()
 
 void TDataEditorFrm::DataChanged()
 {
+    m_doc->CompleteRead();
     for (int i = PageCount() - 1; i >= 0; --i)
         DeletePage(i);
     m_doc->LoadEditor();
@@ -1092,6 +1146,7 @@ void TDataEditorFrm::NewDataItemClick(TQDData kind)
 
 void TDataEditorFrm::EditComments()
 {
+    m_doc->CompleteRead();
     QString text = m_doc->Comments();
     if (!EditCommentsText(text, m_commentsBox->width()))
         return;

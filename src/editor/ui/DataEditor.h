@@ -255,6 +255,9 @@ private:
     void ShowBhInfo();
     void ShowSource();
     void ShowModified();
+    // The page shows whether the rest of its file is being read.
+    void ShowReading();
+    void KeepViewAround(const std::function<void()> &fill);
     void GridSelectCell(int row);
     void PageChanged();
     void OpenFileCommand(const TOpenCommand &command);

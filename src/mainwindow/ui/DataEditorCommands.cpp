@@ -308,7 +308,7 @@ public:
         // Each file keeps its own depth range, so the depths are not asked for;
         // a scale to start from fits the longest of them.
         double longest = 0;
-        for (const TDataEditorDoc *doc : docs)
+        for (TDataEditorDoc *doc : docs)
             if (const TQDDataModule *data = doc->QdData(); data && data->MaxDepth() > data->MinDepth())
                 longest = std::max(longest, data->MaxDepth() - data->MinDepth());
         choices.AskAgain = [ask = LogSettingsQuestion(editor), longest](TLogDesignChoice &design,
