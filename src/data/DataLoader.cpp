@@ -1130,6 +1130,35 @@ void SaveDataTemplate(const QString &FileName, const TQDDataModule &Source, doub
     SaveDataFile(FileName, templateModule.get());
 }
 
+namespace {
+
+bool isRowElement(QStringView name)
+{
+    return name.compare(QLatin1String("item"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("rowData"), Qt::CaseInsensitive) == 0;
+}
+
+// Where the rows of a table's row block (one CDATA section of lines, as the
+// files written here hold the bulk kinds) may end in a text that stops
+// within it: after its last complete line. -1 when the block has another
+// form, or no line is complete.
+qsizetype rowBlockCut(QStringView text, qsizetype blockStart)
+{
+    static const QString cdata = QStringLiteral("<![CDATA[");
+    qsizetype at = blockStart;
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    if (!text.mid(at).startsWith(cdata))
+        return -1;
+    const QStringView lines = text.mid(at + cdata.size());
+    if (lines.contains(QLatin1String("]]>")))
+        return -1;
+    const qsizetype lastBreak = lines.lastIndexOf(u'\n');
+    return lastBreak < 0 ? -1 : at + cdata.size() + lastBreak + 1;
+}
+
+}  // namespace
+
 QByteArray DataFileHead(QByteArrayView bytes)
 {
     // A file in another encoding is read whole: the cut works on its text.
@@ -1141,25 +1170,39 @@ QByteArray DataFileHead(QByteArrayView bytes)
     std::vector<QString> open;
     std::vector<QString> openAtCut;
     qint64 cut = -1;
+    qint64 rowBlockStart = -1;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             open.push_back(reader.qualifiedName().toString());
+            if (open.size() == 3 && reader.name().compare(QLatin1String("rowData"), Qt::CaseInsensitive) == 0)
+                rowBlockStart = reader.characterOffset();
         } else if (token == QXmlStreamReader::EndElement) {
             open.pop_back();
-            // A child of the root (the version, the header, a table) or a
-            // row of a table ends: the document may end here.
-            if (open.size() == 1 ||
-                (open.size() == 2 && reader.name().compare(QLatin1String("item"), Qt::CaseInsensitive) == 0)) {
+            // A child of the root (the version, the header, a table) or the
+            // rows of a table end: the document may end here.
+            if (open.size() == 1 || (open.size() == 2 && isRowElement(reader.name()))) {
                 cut = reader.characterOffset();
                 openAtCut = open;
             }
+            if (open.size() < 3)
+                rowBlockStart = -1;
         }
     }
     // Bytes that are no XML, or a document that ends within them, have no head.
-    if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || cut < 0)
+    if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
         return {};
-    QString head = text.left(cut);
+    QString close;
+    // Within a table's block of rows: its complete lines are its first rows.
+    if (const qsizetype inBlock = open.size() == 3 && rowBlockStart >= 0 ? rowBlockCut(text, rowBlockStart) : -1;
+        inBlock >= 0) {
+        cut = inBlock;
+        openAtCut = open;
+        close = QStringLiteral("]]>");
+    }
+    if (cut < 0)
+        return {};
+    QString head = text.left(cut) + close;
     for (auto name = openAtCut.rbegin(); name != openAtCut.rend(); ++name)
         head += QStringLiteral("</") + *name + u'>';
     return head.toUtf8();

@@ -109,9 +109,10 @@ private:
 void ShowDataFileWarnings(const QStringList &warnings);
 
 // The first bytes of a data file made a document of their own: cut after the
-// last row element ("item" of a table) or child of the root that ends within
-// them, the elements still open then closed, so the reader reads the header,
-// the tables complete before the cut and the first rows of the table cut.
+// last row ("item" of a table, or a complete line of a table's block of rows)
+// or child of the root that ends within them, the elements still open then
+// closed, so the reader reads the header, the tables complete before the cut
+// and the first rows of the table cut.
 // Empty when there is no such cut: no element ends within the bytes, the
 // bytes are no well-formed beginning of a document (or hold all of it), or
 // the file is not UTF-8 as it stands.
