@@ -62,9 +62,11 @@ struct TTwoStepOpen {
     // Larger files only: below this, reading the whole file costs no more
     // than a screen's wait, and one read is simpler than two.
     qint64 FileSize = 4 * 1024 * 1024;
-    // The first step's bytes: many screens of rows of any kind, read and
-    // shown in a few milliseconds.
-    qint64 HeadSize = 256 * 1024;
+    // The first step's bytes: screens of rows of any kind (thousands of the
+    // bulk kinds' short lines, a hundred or more described intervals), read
+    // and shown in a few milliseconds; more would only delay the first
+    // screen, and the rest follows in a fraction of a second.
+    qint64 HeadSize = 32 * 1024;
     // Called on the reading's own thread before it reads (tests hold it there).
     std::function<void()> RestStarting;
 };
