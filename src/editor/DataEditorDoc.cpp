@@ -803,7 +803,9 @@ QString TDataEditorDoc::DatabaseFolder() const
 
 bool TDataEditorDoc::SaveToDatabase()
 {
-    CompleteRead();
+    // A file whose rest could not be read leaves nothing to save.
+    if (!CompleteRead())
+        return false;
     if (m_source.IsUntitled())
         return false;
     if (m_source.Kind() == TDataSourceKind::File && !m_source.HasFolder())
@@ -856,7 +858,9 @@ void TDataEditorDoc::ShowWrittenTime()
 
 bool TDataEditorDoc::Save()
 {
-    CompleteRead();
+    // A file whose rest could not be read leaves nothing to save.
+    if (!CompleteRead())
+        return false;
     if (m_source.IsUntitled() || !m_source.HasFolder())
         return SaveAs();
     if (m_source.Kind() == TDataSourceKind::Borehole)
@@ -878,7 +882,9 @@ bool TDataEditorDoc::Save()
 
 bool TDataEditorDoc::SaveAs()
 {
-    CompleteRead();
+    // A file whose rest could not be read leaves nothing to save.
+    if (!CompleteRead())
+        return false;
     // An untitled page starts from its borehole's name (a LAS import's well).
     QString proposed = ExtractFileName(m_source.FileName());
     if (m_source.IsUntitled() && !m_title.trimmed().isEmpty())
@@ -903,7 +909,9 @@ bool TDataEditorDoc::SaveAs()
 
 bool TDataEditorDoc::SaveAsTemplate()
 {
-    CompleteRead();
+    // A file whose rest could not be read leaves nothing to save.
+    if (!CompleteRead())
+        return false;
     const QString fileName =
         AskSaveName(Settings().ProjectFolder, kTemplateFilter, QStringLiteral("ldat8x"), QStringLiteral("untitled"),
                     QStringLiteral("The template file must have a name"));

@@ -428,9 +428,11 @@ TEST_F(TwoStepOpenTest, ARestThatFailsIsToldAndLeavesAnEmptyUntitledPage)
         ASSERT_TRUE(doc.Reading()) << c.what;
         ASSERT_GT(pages.PageCount(), 0) << c.what;
 
+        // The save that meets the failure writes nothing and asks nothing more.
         const size_t asked = home.ui.requests().size();
         home.ui.reply(mrOk);
-        EXPECT_FALSE(doc.CompleteRead()) << c.what;
+        EXPECT_FALSE(doc.Save()) << c.what;
+        EXPECT_FALSE(doc.Reading()) << c.what;
         ASSERT_EQ(home.ui.requests().size(), asked + 1) << c.what;
         const auto &notice = std::get<MessageRequest>(home.ui.requests().back());
         EXPECT_EQ(notice.caption, "Data Load Failure") << c.what;
@@ -585,6 +587,31 @@ TEST_F(TwoStepPageTest, APageClosedDuringTheReadingStopsQuietly)
     EXPECT_EQ(pages.PageCount(), 0);
     EXPECT_TRUE(doc.Source().IsUntitled());
     EXPECT_TRUE(home.ui.requests().empty());
+}
+
+// The failure arrives by itself: the page shows an empty, untitled document.
+TEST_F(TwoStepPageTest, ARestThatFailsLeavesTheWindowUntitledAndEmpty)
+{
+    const QString file = PointFile(3000);
+    QByteArray bytes = ReadBytes(file);
+    WriteBytes(file, bytes.replace(bytes.lastIndexOf("</rowData>"), 10, "</rowDta>"));
+    page->Doc().SetTwoStepOpen(TwoSteps(8 * 1024));
+    page->show();
+    ASSERT_TRUE(page->OpenDataFile(file, false));
+    ASSERT_TRUE(page->Doc().Reading());
+    ASSERT_GT(page->PageControl()->count(), 1);
+
+    home.ui.reply(mrOk);
+    ASSERT_TRUE(WaitFor([this] { return !page->Doc().Reading(); }));
+    EXPECT_EQ(home.ui.messages().size(), 1);
+    EXPECT_EQ(page->Caption(), "Data - untitled");
+    EXPECT_EQ(page->StatusText(TDataEditorFrm::spSource), "untitled");
+    EXPECT_EQ(page->StatusText(TDataEditorFrm::spModified), "");
+    EXPECT_EQ(page->PageControl()->count(), 1);  // "BH Info" alone
+    EXPECT_FALSE(page->BhEdit(bfEasting)->isReadOnly());
+    EXPECT_EQ(page->BhEdit(bfEasting)->Value(), 0);
+    EXPECT_TRUE(page->IsEmpty());
+    EXPECT_EQ(ReadBytes(file), bytes);
 }
 
 }  // namespace

@@ -239,8 +239,10 @@ QAction *TDataEditorFrm::AddAction(const char *name, const QString &caption, con
     // Whatever the command changes in the grids is one step to take back.
     return m_commands.Add(QString::fromLatin1(name), caption, hint, keys, [this, run = std::move(run)] {
         // A command acts on the whole file, never on the beginning shown
-        // while the rest is read.
-        m_doc->CompleteRead();
+        // while the rest is read; a rest that could not be read was told and
+        // left an empty page, on which the command has nothing to do.
+        if (!m_doc->CompleteRead())
+            return;
         const TGridUserStep step(&m_doc->History());
         run();
     });
