@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include <algorithm>
 #include <exception>
@@ -95,6 +94,15 @@ bool HoldsProjectDatabase(const QString &folder)
 
 // ---------------------------------------------------------------------------
 
+// The end of a reading, told on the window's thread: a signal of an object
+// the window's thread made, so that the hand-over rests on nothing the
+// reading thread made.
+class TRestEvents : public QObject {
+    Q_OBJECT
+signals:
+    void Ended(int serial);
+};
+
 // The whole file read beside the window. The thread writes the results and
 // ends; they are read once it is joined.
 struct TDataEditorDoc::TRestRead {
@@ -131,8 +139,11 @@ struct TDataEditorDoc::TRestRead {
 };
 
 TDataEditorDoc::TDataEditorDoc(TDataPages &pages, TDataEditorSettingsSource settings)
-    : m_pages(pages), m_settings(std::move(settings)), m_restEvents(std::make_unique<QObject>())
+    : m_pages(pages), m_settings(std::move(settings)), m_restEvents(std::make_unique<TRestEvents>())
 {
+    QObject::connect(
+        static_cast<TRestEvents *>(m_restEvents.get()), &TRestEvents::Ended, m_restEvents.get(),
+        [this](int serial) { RestArrived(serial); }, Qt::QueuedConnection);
     // New data has no depths of its own yet; the last file's are not its.
     m_history.OnChanged = [this] { Notify(OnHistoryChanged); };
     m_history.OnStep = [this] { ShowModified(true); };
@@ -658,8 +669,8 @@ std::optional<bool> TDataEditorDoc::OpenInTwoSteps(const QString &fileName)
     rest->HeadWarnings = first.Warnings.size();
     const int serial = ++m_restSerial;
     TRestRead *reading = rest.get();
-    QObject *events = m_restEvents.get();
-    rest->Thread = std::thread([this, reading, events, serial, starting = m_twoStep.RestStarting] {
+    auto *events = static_cast<TRestEvents *>(m_restEvents.get());
+    rest->Thread = std::thread([reading, events, serial, starting = m_twoStep.RestStarting] {
         {
             // Nothing here is shown: what the reading meets goes back in its results.
             const AppContext::WorkerThreadMark worker;
@@ -667,8 +678,7 @@ std::optional<bool> TDataEditorDoc::OpenInTwoSteps(const QString &fileName)
             reading->Run(starting);
         }
         // The document joins this thread before its receiver goes.
-        QMetaObject::invokeMethod(
-            events, [this, serial] { RestArrived(serial); }, Qt::QueuedConnection);
+        emit events->Ended(serial);
     });
     m_rest = std::move(rest);
     Notify(OnReadingChanged);
@@ -954,3 +964,5 @@ bool TDataEditorDoc::CloseQuery(const std::function<void()> &bringToFront)
     }
     return false;
 }
+
+#include "DataEditorDoc.moc"
