@@ -205,7 +205,6 @@ struct TBareView {
     QTableView View;
 };
 
-
 // The targets, each against the bare view on the same page, taken in turns:
 // a filled page of a million rows shown up to its first paint, and paged
 // down with its repaint. Measured 4.3-4.9x and 0.68-0.72x; a view 1.3x
