@@ -53,6 +53,7 @@
 #include <chrono>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
 #include <fstream>
@@ -76,8 +77,11 @@ struct Fixture {
         commands =
             TrimmedSampleCommands(home, QStringLiteral("Kestrel-1.txt"),
                                   {QStringLiteral("PDF="), QStringLiteral("HTMLFILE="), QStringLiteral("PNG=")}, {});
-        if (!commands->ProcessCommands() || !commands->Document())
+        if (!commands->ProcessCommands() || !commands->Document()) {
+            // Every figure needs the log: none is measured without it.
             std::fprintf(stderr, "The sample did not compile:\n%s\n", qPrintable(commands->errors.join(u'\n')));
+            std::exit(1);
+        }
     }
 
     TLogDocument &Document() { return *commands->Document(); }
@@ -250,6 +254,17 @@ void WarmUpWorkers(int workers)
                 run.Wall, run.Cpu);
 }
 
+// The memory the pictures of a run use is kept a few seconds after it (see
+// AllocateMappedBlock) and then given back. One worker's run outlasts that:
+// the many workers' run after it would map its pictures fresh while the one
+// worker's reuses its own, and the ratio would weigh the system's clearing
+// of fresh pages, on one side only. An untimed run right before maps them,
+// so both sides reuse what they draw into.
+void RemapWorkersPictures(int workers)
+{
+    TimedDeepWellJob(workers);
+}
+
 void PrintSameFiles(const std::string &what, bool same)
 {
     std::printf("%s: %s files as the warm-up on one worker\n", what.c_str(), same ? "the same" : "NOT the same");
@@ -292,6 +307,7 @@ void DeepWellJobInTurns(benchmark::State &state)
     bool same = true;
     for (auto _ : state) {
         const TDeepWellRun single = TimedDeepWellJob(1);
+        RemapWorkersPictures(kTargetWorkers);
         const TDeepWellRun every = TimedDeepWellJob(kTargetWorkers);
         one.push_back(single.Wall);
         all.push_back(every.Wall);

@@ -11,6 +11,7 @@
 // Run it in its own process, offscreen.
 
 #include "BenchHome.h"
+#include "PaintedWindow.h"
 #include "Targets.h"
 
 #include "data/PointData.h"
@@ -31,6 +32,7 @@
 #include <malloc.h>
 #include <unistd.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -139,29 +141,45 @@ void BM_GridPageOpen(benchmark::State &state)
         page.reset();
         state.ResumeTiming();
         grid->resize(600, 800);
-        grid->show();
-        grid->viewport()->repaint();
-        benchmark::DoNotOptimize(grid->currentIndex());
+        const bool painted = ShowUntilPainted(*grid, *grid->viewport());
         state.PauseTiming();
+        RequirePainted(state, "the page", painted ? 1 : 0);
         grid.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_GridPageOpen)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Shown at the size of the page as a user sees it, up to its first paint.
+bool ShowAndPaint(QTableView &view)
+{
+    view.resize(600, 800);
+    return ShowUntilPainted(view, *view.viewport());
+}
+
+// One page down and its repaint (the window shown and painted before).
+void PageDown(QTableView &view)
+{
+    QScrollBar *bar = view.verticalScrollBar();
+    const int next = bar->value() + bar->pageStep();
+    bar->setValue(next > bar->maximum() ? 0 : next);
+    view.viewport()->repaint();
+}
+
 void BM_GridPageScroll(benchmark::State &state)
 {
     auto grid = std::make_unique<TBaseGrid>();
     FillPointPage(grid->Grid());
     grid->resize(600, 800);
-    grid->show();
-    grid->viewport()->repaint();
-    QScrollBar *bar = grid->verticalScrollBar();
-    for (auto _ : state) {
-        const int next = bar->value() + bar->pageStep();
-        bar->setValue(next > bar->maximum() ? 0 : next);
-        grid->viewport()->repaint();
+    if (!ShowUntilPainted(*grid, *grid->viewport())) {
+        state.SkipWithError("the page was not painted");
+        return;
     }
+    const TPaintCount paints(*grid->viewport());
+    for (auto _ : state)
+        PageDown(*grid);
+    if (paints.Paints() < state.iterations())
+        state.SkipWithError("a page down was not painted");
 }
 BENCHMARK(BM_GridPageScroll)->Unit(benchmark::kMillisecond);
 
@@ -187,26 +205,12 @@ struct TBareView {
     QTableView View;
 };
 
-void ShowAndPaint(QTableView &view)
-{
-    view.resize(600, 800);
-    view.show();
-    view.viewport()->repaint();
-}
-
-void PageDown(QTableView &view)
-{
-    QScrollBar *bar = view.verticalScrollBar();
-    const int next = bar->value() + bar->pageStep();
-    bar->setValue(next > bar->maximum() ? 0 : next);
-    view.viewport()->repaint();
-}
-
 // The targets, each against the bare view on the same page, taken in turns:
-// a filled page of a million rows shown and painted, and paged down with
-// its repaint.
-constexpr double kOpenTarget = 23.0;
-constexpr double kScrollTarget = 1.35;
+// a filled page of a million rows shown up to its first paint, and paged
+// down with its repaint. Measured 4.3-4.9x and 0.68-0.72x; a view 1.3x
+// slower fails both.
+constexpr double kOpenTarget = 5.4;
+constexpr double kScrollTarget = 0.85;
 
 const TStringGrid &SharedPage()
 {
@@ -229,13 +233,15 @@ void BM_GridShowAgainstBareView(benchmark::State &state)
 {
     std::unique_ptr<TBaseGrid> grid = FilledGrid();
     auto bare = std::make_unique<TBareView>(SharedPage());
+    bool painted = true;
     MeasureAgainstFloor(
-        state, {"Showing a page of a million rows", "Qt's bare table view", kOpenTarget}, [&] { ShowAndPaint(*grid); },
-        [&] { ShowAndPaint(bare->View); },
+        state, {"Showing a page of a million rows", "Qt's bare table view", kOpenTarget},
+        [&] { painted = ShowAndPaint(*grid) && painted; }, [&] { painted = ShowAndPaint(bare->View) && painted; },
         [&] {
             grid = FilledGrid();
             bare = std::make_unique<TBareView>(SharedPage());
         });
+    RequirePainted(state, "a page", painted ? 1 : 0);
 }
 BENCHMARK(BM_GridShowAgainstBareView)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -243,11 +249,23 @@ void BM_GridScrollAgainstBareView(benchmark::State &state)
 {
     std::unique_ptr<TBaseGrid> grid = FilledGrid();
     TBareView bare(SharedPage());
-    ShowAndPaint(*grid);
-    ShowAndPaint(bare.View);
+    if (!ShowAndPaint(*grid) || !ShowAndPaint(bare.View)) {
+        state.SkipWithError("a page was not painted");
+        return;
+    }
+    const TPaintCount ourPaints(*grid->viewport());
+    const TPaintCount barePaints(*bare.View.viewport());
+    int unpainted = 0;
+    const auto pageDownPainted = [&unpainted](QTableView &view, const TPaintCount &paints) {
+        const int before = paints.Paints();
+        PageDown(view);
+        unpainted += paints.Paints() == before;
+    };
     MeasureAgainstFloor(
         state, {"Paging down a page of a million rows", "Qt's bare table view", kScrollTarget},
-        [&] { PageDown(*grid); }, [&] { PageDown(bare.View); });
+        [&] { pageDownPainted(*grid, ourPaints); }, [&] { pageDownPainted(bare.View, barePaints); });
+    if (unpainted > 0)
+        state.SkipWithError((std::to_string(unpainted) + " pages down were not painted").c_str());
 }
 BENCHMARK(BM_GridScrollAgainstBareView)->Iterations(101)->Unit(benchmark::kMillisecond);
 

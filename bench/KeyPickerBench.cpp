@@ -8,6 +8,7 @@
 // without. QT_QPA_PLATFORM=xcb under an X server (xvfb-run) includes the
 // window system's part.
 #include "BenchHome.h"
+#include "PaintedWindow.h"
 #include "Targets.h"
 
 #include "editor/StringGrid.h"
@@ -32,29 +33,6 @@
 #include <string>
 
 namespace {
-
-// Counts the paints a window receives: the picker is painted the way the
-// window system has it painted when shown, once, and nothing else paints it.
-class TPaintCount : public QObject {
-public:
-    explicit TPaintCount(QWidget &window) : m_window(window) { m_window.installEventFilter(this); }
-    ~TPaintCount() override { m_window.removeEventFilter(this); }
-    TPaintCount(const TPaintCount &) = delete;
-    TPaintCount &operator=(const TPaintCount &) = delete;
-    int Paints() const { return m_paints; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == &m_window && event->type() == QEvent::Paint)
-            ++m_paints;
-        return false;
-    }
-
-private:
-    QWidget &m_window;
-    int m_paints = 0;
-};
 
 // The events a shown window is painted by, handled as the event loop would.
 void PaintShownWindow()
