@@ -12,6 +12,7 @@
 // is what opening and saving cost.
 
 #include "BenchHome.h"
+#include "PaintedWindow.h"
 #include "Targets.h"
 
 #include "data/DataLoader.h"
@@ -220,17 +221,25 @@ void SaveAgainstWriteOnly(benchmark::State &state)
 constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 700;
 
+// First screens that were not painted: each fails the benchmark that opened it.
+int &unpaintedScreens()
+{
+    static int count = 0;
+    return count;
+}
+
 std::unique_ptr<TDataEditorFrm> openAndPaintFirstScreen(const QString &file, const TTwoStepOpen &twoStep = {})
 {
     auto page = std::make_unique<TDataEditorFrm>();
     page->Doc().SetTwoStepOpen(twoStep);
     page->resize(kWindowWidth, kWindowHeight);
     page->OpenDataFile(file, false);
-    page->show();
-    if (TBaseGrid *grid = page->GridPage(0))
+    TBaseGrid *grid = page->GridPage(0);
+    if (grid)
         if (auto *tabs = page->findChild<QTabWidget *>())
             tabs->setCurrentWidget(grid);
-    page->repaint();
+    if (!grid || !ShowUntilPainted(*page, *grid->viewport()))
+        ++unpaintedScreens();
     return page;
 }
 
@@ -298,6 +307,8 @@ void OpenAgainstFirstScreen(benchmark::State &state)
             firstScreen.reset();
         });
     state.counters["first_screen_rows"] = firstScreenRows();
+    if (unpaintedScreens() > 0)
+        state.SkipWithError("a first screen was not painted");
 }
 
 BENCHMARK(ReadFileOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
