@@ -202,7 +202,14 @@ constexpr double kImportPeakTarget = 4.0;
 
 constexpr int FewGroups = 2500;
 constexpr int ManyGroups = 100000;
-constexpr double kLinearTarget = 1.5;
+// Listing forty times as many user groups may cost at most this much more
+// per group: a lookup or a copy that grows with the groups already listed
+// shows well before it (measured 1.01-1.14).
+constexpr double kListingLinearTarget = 1.25;
+// Importing a file of three or ten times as many repeated groups may cost at
+// most this much more per group: each group's rows are appended, never
+// searched for (measured 0.97-1.04 at both sizes).
+constexpr double kRepeatsLinearTarget = 1.15;
 
 QString groupsFile(int groups)
 {
@@ -378,7 +385,7 @@ void BM_ImportModules(benchmark::State &state)
 // Opening and listing a file of user groups, each time against a fresh
 // dictionary (so every group is new to it), as a first import of the file:
 // the larger file against forty listings of the smaller, in turns.
-constexpr TLinearScale PerGroup{"group", FewGroups, ManyGroups, kLinearTarget};
+constexpr TLinearScale PerGroup{"group", FewGroups, ManyGroups, kListingLinearTarget};
 
 void BM_ListManyUserGroups(benchmark::State &state)
 {
@@ -491,7 +498,7 @@ void BM_ImportRepeatedGroup(benchmark::State &state)
 void BM_ImportRepeatedGroupPerGroup(benchmark::State &state)
 {
     const DictionaryInPlace dictionary;
-    const TLinearScale scale{"group", FewRepeats, int(state.range(0)), kLinearTarget, TBenchClock::ProcessCpu};
+    const TLinearScale scale{"group", FewRepeats, int(state.range(0)), kRepeatsLinearTarget, TBenchClock::ProcessCpu};
     bool everyGroup = true;
     MeasureLinearScale(state, scale, {{}, [&everyGroup](int groups, void *) -> std::shared_ptr<void> {
                                           everyGroup = importRepeats(groups) && everyGroup;

@@ -329,10 +329,16 @@ void BM_CompileFresh(benchmark::State &state)
     });
 }
 
+// A compile after the previous one may touch at most a hundredth as many
+// fresh pages as its records fill. It reuses the log two updates back, and
+// touches only a few pages not its records' (measured 0.0002-0.0009, one to
+// five pages of some thousands, from run to run): a record stream that no
+// longer goes where the old one was, even one in a hundred, fails it. A
+// count this near nothing cannot show a slowdown factor, only such a loss.
+constexpr double kFreshPagesTarget = 0.01;
+
 // The data editor's repeated update of the log it shows: each compile is
 // written where the log two updates back was, whatever the allocator does.
-// Target: the compile touches at most a tenth as many fresh pages as its
-// records fill.
 void BM_Compile(benchmark::State &state)
 {
     TLogHolder shown;
@@ -346,7 +352,7 @@ void BM_Compile(benchmark::State &state)
         return *shown.Log;
     });
     ReportRatio(state, "The fresh pages of a compile after the previous one", faults, "the pages its records fill",
-                0.1);
+                kFreshPagesTarget);
 }
 
 BENCHMARK(BM_CompileFresh)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -252,8 +252,10 @@ void BM_ParseWithFromChars(benchmark::State &state)
 // the floor, its XML parsed and every number of its texts converted, nothing
 // kept. Held on the large file and on the shipped deep-well sample, whose
 // many small tables and texts weigh what the large file's long tables hide
-// (and whose short loads spread wider on a busy machine).
-constexpr double kLargeLoadTarget = 1.25;
+// (and whose short loads spread wider on a busy machine). Measured with
+// both sides freeing what they read outside the clocks: 1.06-1.17 on the
+// large file, 1.22-1.27 on the sample.
+constexpr double kLargeLoadTarget = 1.3;
 constexpr double kSampleLoadTarget = 1.4;
 
 QString sampleFile()
@@ -270,17 +272,23 @@ void BM_LoadAgainstParseWithFromChars(benchmark::State &state)
     const std::string what = "Loading " + QFileInfo(file).fileName().toStdString();
     bool failed = false;
     std::unique_ptr<TQDDataModule> module;
+    std::unique_ptr<pugi::xml_document> document;
     MeasureAgainstFloor(
         state,
         {what.c_str(), "the pugixml + from_chars floor", state.range(0) == 0 ? kLargeLoadTarget : kSampleLoadTarget},
         [&] { failed |= !LoadDataFile(file, module); },
         [&] {
-            pugi::xml_document document;
-            failed |= !document.load_file(path.constData(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-            benchmark::DoNotOptimize(sumOfTexts(document));
+            document = std::make_unique<pugi::xml_document>();
+            failed |= !document->load_file(path.constData(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+            benchmark::DoNotOptimize(sumOfTexts(*document));
         },
-        // Freeing the module is not part of loading it.
-        [&] { module.reset(); });
+        // Freeing what was read is part of neither load: both sides free
+        // theirs here, outside the clocks, and both take the next load's
+        // memory from what was freed.
+        [&] {
+            module.reset();
+            document.reset();
+        });
     if (failed)
         state.SkipWithError("the data file did not load");
 }

@@ -110,9 +110,12 @@ void BM_InsertMillionRowsBareQtSql(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * Rows);
 }
 
-// The target: the layer's inserts in at most 1.05x the time of the bare
-// QtSql ones, each into a fresh database, taken in turns.
-constexpr double kLayerTarget = 1.05;
+// The target: the layer's inserts in at most 0.78x the time of the bare
+// QtSql ones, each into a fresh database, taken in turns. The layer binds
+// and steps SQLite's statements itself, where QtSql looks every bound
+// position up by name (measured 0.60-0.71): a layer that went back to
+// binding through QtSql, or lost a third as much elsewhere, fails it.
+constexpr double kLayerTarget = 0.78;
 
 void BM_InsertAgainstBareQtSql(benchmark::State &state)
 {

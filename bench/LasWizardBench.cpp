@@ -36,10 +36,23 @@
 
 namespace {
 
-// The sizes and the target of every route.
+// The sizes, and the target of every route: the larger job's time per curve
+// at most this many times the smaller's. The routes differ in what a job
+// costs whatever its size (a wizard's pages against a bare reader or
+// writer), so each has a target of its own, set above its measured figures
+// with room for their spread and below what a slowdown by 1.3 would show.
 constexpr int FewCurves = 1000;
 constexpr int ManyCurves = 100000;
-constexpr TLinearScale PerCurve{"curve", FewCurves, ManyCurves, 1.5, TBenchClock::ProcessCpu};
+// The wizards' own cost per job weighs on the smaller jobs a hundred times:
+// their larger job costs about half as much per curve (measured 0.51-0.57
+// importing, 0.42-0.47 exporting); a curve whose cost grows with the others
+// shows long before the smaller jobs catch up.
+constexpr TLinearScale ImportWizardPerCurve{"curve", FewCurves, ManyCurves, 0.62, TBenchClock::ProcessCpu};
+constexpr TLinearScale ExportWizardPerCurve{"curve", FewCurves, ManyCurves, 0.53, TBenchClock::ProcessCpu};
+// The bare reader and writer: the larger file costs somewhat more per curve
+// (measured 1.22-1.28 reading, 1.31-1.48 writing, whose pairs spread widest).
+constexpr TLinearScale HeadlessImportPerCurve{"curve", FewCurves, ManyCurves, 1.45, TBenchClock::ProcessCpu};
+constexpr TLinearScale HeadlessExportPerCurve{"curve", FewCurves, ManyCurves, 1.65, TBenchClock::ProcessCpu};
 
 QString lasFile(int curves)
 {
@@ -143,7 +156,7 @@ private:
 void BM_ImportWizard(benchmark::State &state)
 {
     TRouteCheck check;
-    MeasureLinearScale(state, PerCurve,
+    MeasureLinearScale(state, ImportWizardPerCurve,
                        {{}, [&check](int curves, void *) -> std::shared_ptr<void> {
                             auto module = std::make_shared<TQDDataModule>();
                             {
@@ -165,7 +178,7 @@ void BM_ImportWizard(benchmark::State &state)
 void BM_ExportWizard(benchmark::State &state)
 {
     TRouteCheck check;
-    MeasureLinearScale(state, PerCurve,
+    MeasureLinearScale(state, ExportWizardPerCurve,
                        {prepareDataFile, [&check](int curves, void *prepared) -> std::shared_ptr<void> {
                             QFile::remove(exportFile(curves));
                             {
@@ -185,30 +198,31 @@ void BM_ExportWizard(benchmark::State &state)
 void BM_HeadlessImport(benchmark::State &state)
 {
     TRouteCheck check;
-    MeasureLinearScale(state, PerCurve, {{}, [&check](int curves, void *) -> std::shared_ptr<void> {
-                                             auto module = std::make_shared<TQDDataModule>();
-                                             TLASReader reader;
-                                             reader.SetFilename(lasFile(curves));
-                                             for (const auto &curve : reader.DataCols) {
-                                                 curve->Include = true;
-                                                 if (curve->FieldName != QLatin1String("Depth"))
-                                                     curve->FieldName = curve->Name;
-                                             }
-                                             TLASWriter writer;
-                                             writer.LasImp_Ref = &reader;
-                                             writer.TheList_Ref = module.get();
-                                             writer.Import();
-                                             check.Expect(writer.ItemsAdded() >= int64_t(2) * (curves - 1),
-                                                          "not every value was imported");
-                                             return module;
-                                         }});
+    MeasureLinearScale(state, HeadlessImportPerCurve,
+                       {{}, [&check](int curves, void *) -> std::shared_ptr<void> {
+                            auto module = std::make_shared<TQDDataModule>();
+                            TLASReader reader;
+                            reader.SetFilename(lasFile(curves));
+                            for (const auto &curve : reader.DataCols) {
+                                curve->Include = true;
+                                if (curve->FieldName != QLatin1String("Depth"))
+                                    curve->FieldName = curve->Name;
+                            }
+                            TLASWriter writer;
+                            writer.LasImp_Ref = &reader;
+                            writer.TheList_Ref = module.get();
+                            writer.Import();
+                            check.Expect(writer.ItemsAdded() >= int64_t(2) * (curves - 1),
+                                         "not every value was imported");
+                            return module;
+                        }});
     check.Report(state);
 }
 
 void BM_HeadlessExport(benchmark::State &state)
 {
     TRouteCheck check;
-    MeasureLinearScale(state, PerCurve,
+    MeasureLinearScale(state, HeadlessExportPerCurve,
                        {prepareDataFile, [&check](int curves, void *prepared) -> std::shared_ptr<void> {
                             TDataRecList columns;
                             columns.push_back(std::make_unique<TDataRec>(QStringLiteral("Depth"), QString(), qdBase));
@@ -230,11 +244,13 @@ void BM_HeadlessExport(benchmark::State &state)
 }
 
 // Each pair of turns: one job of the larger size and a hundred of the
-// smaller, after one pair that is not timed.
-BENCHMARK(BM_ImportWizard)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+// smaller, after one pair that is not timed. The import wizard's and the
+// headless export's pairs spread widest: more of them make their medians
+// steady from run to run.
+BENCHMARK(BM_ImportWizard)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExportWizard)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HeadlessImport)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HeadlessExport)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeadlessExport)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -186,6 +187,71 @@ TEST_P(DbConnectionTest, CommandsBindEachRowAndNullsKeepTheirType)
         EXPECT_EQ(field.AsFloat(), 0.0) << column;
         EXPECT_EQ(field.AsDateTime(), 0.0) << column;
     }
+}
+
+// Each kind of value a command binds is stored as the engine's storage class
+// of it, row after row through one statement, and a failing row says why.
+TEST_P(DbConnectionTest, CommandsStoreEachKindOfValueByItsClass)
+{
+    m_conn->ExecSQL(QStringLiteral("CREATE TABLE {id Kinds} ({id Row} INTEGER, {id V})"));
+    struct TCase {
+        const char *What;
+        QVariant Value;
+        const char *Class;
+        QString Stored;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<TCase> cases = {
+        {"real", 2.5, "real", QStringLiteral("2.5e+00")},
+        {"negative real", -1e-300, "real", QStringLiteral("-1.0e-300")},
+        {"int", 7, "integer", QStringLiteral("7")},
+        {"64-bit int", qint64(1) << 40, "integer", QStringLiteral("1099511627776")},
+        {"text", QStringLiteral("Sand \u00e9 \U0001F600"), "text", QStringLiteral("Sand \u00e9 \U0001F600")},
+        {"empty text", QStringLiteral(""), "text", QStringLiteral("")},
+        {"null text", QString(), "null", QString()},
+        {"typed null", QVariant(QMetaType::fromType<double>()), "null", QString()},
+        {"not a number", nan, "null", QString()},
+        {"yes", true, "integer", QStringLiteral("1")},
+        {"date-time", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30)), "text", QStringLiteral("2024-02-29 13:45:30")},
+        {"bytes", QByteArray("\x01\x00\x02", 3), "blob", QStringLiteral("010002")},
+    };
+    TDbCommand insert(*m_conn);
+    insert.SetSQL(QStringLiteral("INSERT INTO {id Kinds} ({id Row}, {id V}) VALUES (:Row, :V)"));
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        insert.Bind(QStringLiteral("Row"), int(row));
+        insert.Bind(QStringLiteral("V"), cases[row].Value);
+        EXPECT_EQ(insert.Execute(), 1) << cases[row].What;
+    }
+    const QList<QVariantList> rows = TProjectDbSchema::Rows(
+        m_file, QStringLiteral("SELECT typeof(\"V\"), CASE typeof(\"V\") WHEN 'blob' THEN hex(\"V\") "
+                               "WHEN 'real' THEN printf('%.1e', \"V\") ELSE \"V\" END FROM \"Kinds\" ORDER BY "
+                               "\"Row\""));
+    ASSERT_EQ(rows.size(), qsizetype(cases.size()));
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        const TCase &expected = cases[row];
+        EXPECT_EQ(rows[qsizetype(row)][0].toString(), QString::fromUtf8(expected.Class)) << expected.What;
+        EXPECT_EQ(rows[qsizetype(row)][1].toString(), expected.Stored) << expected.What;
+    }
+
+    // Rows affected are counted per statement; a refused row names its cause.
+    TDbCommand update(*m_conn);
+    update.SetSQL(QStringLiteral("UPDATE {id Kinds} SET {id V} = :V WHERE {id Row} < :Below"));
+    update.Bind(QStringLiteral("V"), 0);
+    update.Bind(QStringLiteral("Below"), 3);
+    EXPECT_EQ(update.Execute(), 3);
+    TProjectDbSchema::AddBorehole(m_file, QStringLiteral("Taken"));
+    TDbCommand location(*m_conn);
+    location.SetSQL(QStringLiteral("INSERT INTO {id Location} ({id Name}) VALUES (:Name)"));
+    location.Bind(QStringLiteral("Name"), QStringLiteral("Taken"));
+    try {
+        location.Execute();
+        FAIL() << "a second borehole of one name was stored";
+    } catch (const EDbError &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive)) << e.Message().toStdString();
+        EXPECT_EQ(e.Kind(), TDbFailure::Engine);
+    }
+    location.Bind(QStringLiteral("Name"), QStringLiteral("Free"));
+    EXPECT_EQ(location.Execute(), 1);
 }
 
 TEST_P(DbConnectionTest, DateTimesReadBackUnchanged)

@@ -5,6 +5,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -16,6 +19,72 @@ bool ChangesSchema(const QString &sql)
 {
     const QString start = sql.trimmed().left(6).toUpper();
     return start.startsWith(u"ALTER") || start.startsWith(u"CREATE") || start.startsWith(u"DROP");
+}
+
+// The SQLite statement behind a prepared query, when it answers no rows.
+// Such a statement is run here natively: Qt's driver looks each bound
+// position up by a name it formats anew for every value, which costs a
+// write of many rows more than the engine's own work on them.
+sqlite3_stmt *NativeWriteStatement(const QSqlQuery &query)
+{
+    const QSqlResult *result = query.result();
+    if (!result)
+        return nullptr;
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    return statement && sqlite3_column_count(statement) == 0 ? statement : nullptr;
+}
+
+bool IsNullValue(const QVariant &value)
+{
+    return value.isNull() ||
+           (value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isNull());
+}
+
+// Whether a value is of a kind bound here as Qt's driver binds it; any
+// other kind leaves the whole row to the driver.
+bool BindsNatively(const QVariant &value)
+{
+    if (IsNullValue(value))
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::QString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int BindNative(sqlite3_stmt *statement, int position, const QVariant &value)
+{
+    if (IsNullValue(value))
+        return sqlite3_bind_null(statement, position);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, position, *static_cast<const double *>(value.constData()));
+    case QMetaType::Int:
+        return sqlite3_bind_int(statement, position, *static_cast<const int *>(value.constData()));
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, position, *static_cast<const qlonglong *>(value.constData()));
+    default: {
+        const auto *text = static_cast<const QString *>(value.constData());
+        return sqlite3_bind_text16(statement, position, text->utf16(), int(text->size() * qsizetype(sizeof(QChar))),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// The failure as Qt's driver words it, so that it is told apart (a lock, a
+// read-only file) and shown the same whichever way the row went.
+QSqlError NativeError(sqlite3_stmt *statement, const QString &step, QSqlError::ErrorType type, int code)
+{
+    return QSqlError(step, QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(sqlite3_db_handle(statement)))),
+                     type, QString::number(code));
 }
 
 }  // namespace
@@ -77,6 +146,44 @@ struct TDbCommand::Impl {
             if (Params[i].Name.compare(name, Qt::CaseInsensitive) == 0)
                 return int(i);
         return -1;
+    }
+
+    // Runs the prepared statement, when it answers no rows, on SQLite's own
+    // calls; nothing when a value is of a kind left to Qt's driver.
+    std::optional<int> ExecuteNatively(TDbConnection &conn, sqlite3_stmt *statement)
+    {
+        const TDbProfile &profile = *Profile;
+        if (sqlite3_bind_parameter_count(statement) != int(ParamOfPosition.size()))
+            return std::nullopt;
+        for (const int index : ParamOfPosition) {
+            const QVariant &value = Params[std::size_t(index)].Value;
+            if (!BindsAsIs(value, profile) || !BindsNatively(value))
+                return std::nullopt;
+        }
+        conn.RunWaitingForLock([&] {
+            // As the driver does: the statement starts afresh, and is reset at
+            // once after its step, so that it holds nothing of the database.
+            sqlite3_reset(statement);
+            for (std::size_t position = 0; position < ParamOfPosition.size(); ++position) {
+                const int bound =
+                    BindNative(statement, int(position) + 1, Params[std::size_t(ParamOfPosition[position])].Value);
+                if (bound != SQLITE_OK)
+                    conn.Raise(NativeError(statement, QStringLiteral("Unable to bind parameters"),
+                                           QSqlError::StatementError, bound));
+            }
+            const int stepped = sqlite3_step(statement);
+            if (stepped != SQLITE_DONE && stepped != SQLITE_ROW) {
+                const QSqlError error =
+                    NativeError(statement, QStringLiteral("Unable to fetch row"), QSqlError::ConnectionError, stepped);
+                sqlite3_reset(statement);
+                conn.Raise(error);
+            }
+            sqlite3_reset(statement);
+        });
+        const int affected = sqlite3_changes(sqlite3_db_handle(statement));
+        if (SchemaChange)
+            conn.RefreshMetadata();
+        return affected;
     }
 };
 
@@ -215,10 +322,14 @@ int TDbCommand::Execute()
         Prepare();
     const TDbProfile &profile = *impl.Profile;
     QSqlQuery &query = *impl.Query;
+    for (const int index : impl.ParamOfPosition)
+        if (!impl.Params[std::size_t(index)].Bound)
+            throw EDbError(QStringLiteral("Parameter '%1' has no value.").arg(impl.Params[std::size_t(index)].Name));
+    if (sqlite3_stmt *statement = NativeWriteStatement(query))
+        if (const std::optional<int> affected = impl.ExecuteNatively(m_conn, statement))
+            return *affected;
     for (std::size_t position = 0; position < impl.ParamOfPosition.size(); ++position) {
         const Impl::Param &param = impl.Params[impl.ParamOfPosition[position]];
-        if (!param.Bound)
-            throw EDbError(QStringLiteral("Parameter '%1' has no value.").arg(param.Name));
         if (BindsAsIs(param.Value, profile))
             query.bindValue(int(position), param.Value);
         else
