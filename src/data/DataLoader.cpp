@@ -1202,8 +1202,13 @@ QByteArray DataFileHead(QByteArrayView bytes)
     }
     if (cut < 0)
         return {};
-    QString head = text.left(cut) + close;
+    // Bytes that are not UTF-8 (a code page the file does not declare) would
+    // be read with replacement characters here: the whole read tells of them.
+    QByteArray head = text.left(cut).toUtf8();
+    if (!bytes.startsWith(head))
+        return {};
+    head += close.toUtf8();
     for (auto name = openAtCut.rbegin(); name != openAtCut.rend(); ++name)
-        head += QStringLiteral("</") + *name + u'>';
-    return head.toUtf8();
+        head += "</" + name->toUtf8() + '>';
+    return head;
 }

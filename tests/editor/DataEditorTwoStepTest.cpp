@@ -308,6 +308,12 @@ TEST(DataFileHeadTest, CutAfterTheLastRowOrTableThatEndsWithin)
         EXPECT_EQ(DataFileHead(rows.left(c.bytes)), c.head) << c.where;
     // A block of another form is not cut within.
     EXPECT_EQ(DataFileHead("<R><version>1</version><point><rowData>1\t2\n3\t4\n"), "<R><version>1</version></R>");
+    // Bytes of an undeclared code page before the cut (a cp1251 "Ш"): no
+    // first part, so that the one-step open reads or refuses them as ever;
+    // after the cut they are the rest's.
+    EXPECT_EQ(DataFileHead(start + "<version>1</version><header>\xD8</header><point>"), QByteArray());
+    EXPECT_EQ(DataFileHead(start + "<version>1</version><point><name>\xD8"),
+              start + "<version>1</version></QuendalData>");
     // Malformed text before the cut: no first part (the one-step open tells why).
     EXPECT_EQ(DataFileHead(start + "<version>1</versio></QuendalData>"), QByteArray());
     EXPECT_EQ(DataFileHead(start + "<version>1</version><point><item>1</item>"),
