@@ -115,26 +115,30 @@ public:
     {
     }
 
+    // Reads the table's rows without making objects of rows it keeps
+    // compactly: a row is valid only while it is handled, so a row that goes
+    // before a page row keeps its texts, not the row.
     void Merge(const TBaseDataList &table)
     {
         const int count = m_keys.Count();
-        std::vector<QString> texts(static_cast<size_t>(count));
+        std::vector<QString> texts(static_cast<size_t>(count) + 1);
         std::vector<TKeyValue> keys(static_cast<size_t>(count));
         int row = m_grid.FixedRows();  // the page row the next item is tried on
-        for (const TBaseData *item : table) {
+        table.ReadRows([&](const TBaseData &item) {
             for (int k = 0; k < count; ++k)
-                texts[size_t(k)] = m_keys.ItemText(*item, k);
+                texts[size_t(k)] = m_keys.ItemText(item, k);
+            texts[size_t(count)] = m_form.GetText(item);
             bool keysRead = false;
             for (;;) {
                 ensureRow(row);
                 if (m_keys.RowIsEmpty(m_grid, row)) {
                     if (m_form.InsertBeforeEveryWrite) {
-                        insertBefore(row, *item);
+                        insertBefore(row, texts);
                     } else {
-                        writeRow(row, texts, *item);
+                        writeRow(row, texts);
                         ++row;
                     }
-                    break;
+                    return;
                 }
                 if (!keysRead) {
                     for (int k = 0; k < count; ++k)
@@ -147,22 +151,23 @@ public:
                     continue;
                 }
                 if (order > 0) {
-                    insertBefore(row, *item);
+                    insertBefore(row, texts);
                 } else {
-                    m_grid.SetCell(m_value, row, m_form.GetText(*item));
+                    m_grid.SetCell(m_value, row, std::move(texts[size_t(count)]));
                     ++row;
                 }
-                break;
+                return;
             }
-        }
+        });
         placeNewRows();
     }
 
 private:
-    // A row of an item whose key the page did not have, to go before a page row.
+    // A row of an item whose key the page did not have, to go before a page
+    // row: its key texts and then its value text.
     struct TNewRow {
         int Before;
-        const TBaseData *Item;
+        std::vector<QString> Texts;
     };
 
     int compareRow(int row, const std::vector<TKeyValue> &itemKeys) const
@@ -182,19 +187,20 @@ private:
             m_grid.SetRowCount(row + 1);
     }
 
-    void insertBefore(int row, const TBaseData &item)
+    void insertBefore(int row, const std::vector<QString> &texts)
     {
-        m_newRows.push_back({row, &item});
+        m_newRows.push_back({row, texts});
         // Such pages keep an empty row at their end for every row added.
         if (m_form.InsertAppendsRow)
             ++m_rows;
     }
 
-    void writeRow(int row, const std::vector<QString> &texts, const TBaseData &item)
+    // Moves the key texts and then the value text into the row.
+    void writeRow(int row, std::vector<QString> &texts)
     {
         for (int k = 0; k < m_keys.Count(); ++k)
-            m_grid.SetCell(k, row, texts[size_t(k)]);
-        m_grid.SetCell(m_value, row, m_form.GetText(item));
+            m_grid.SetCell(k, row, std::move(texts[size_t(k)]));
+        m_grid.SetCell(m_value, row, std::move(texts[size_t(m_keys.Count())]));
     }
 
     // The new rows are written after the page's own and then moved before the
@@ -207,12 +213,8 @@ private:
             return;
         const int firstNew = m_rows;
         m_grid.SetRowCount(firstNew + int(m_newRows.size()));
-        std::vector<QString> texts(size_t(m_keys.Count()));
-        for (size_t i = 0; i < m_newRows.size(); ++i) {
-            for (int k = 0; k < m_keys.Count(); ++k)
-                texts[size_t(k)] = m_keys.ItemText(*m_newRows[i].Item, k);
-            writeRow(firstNew + int(i), texts, *m_newRows[i].Item);
-        }
+        for (size_t i = 0; i < m_newRows.size(); ++i)
+            writeRow(firstNew + int(i), m_newRows[i].Texts);
         const int first = m_grid.FixedRows();
         std::vector<int> order;
         order.reserve(size_t(m_grid.RowCount() - first));

@@ -159,18 +159,18 @@ const QString &TStringGrid::Cell(int col, int row) const
     return m_cols[size_t(col)][size_t(row)];
 }
 
-void TStringGrid::SetCell(int col, int row, const QString &text)
+void TStringGrid::SetCell(int col, int row, QString &&text)
 {
     CheckCell(col, row);
     QString &cell = m_cols[size_t(col)][size_t(row)];
     QString before;
     const bool recording = cell != text && Recording();
     if (recording)
-        before = cell;
-    cell = text;
+        before = std::move(cell);
+    cell = std::move(text);
     Changed({TGridChangeKind::Cells, 0, 0, {col, row, col, row}});
     if (recording)
-        Record(TCellsEdited{{TCellChange{col, row, std::move(before), text}}});
+        Record(TCellsEdited{{TCellChange{col, row, std::move(before), cell}}});
 }
 
 void TStringGrid::ClearBlock(const TGridRect &block)

@@ -95,7 +95,8 @@ public:
     // A cell outside the grid reads as empty; writing one raises EInvalidGridOperation.
     const QString &Cell(int col, int row) const;
     // Stores the text; does not touch Modified (the editing paths do).
-    void SetCell(int col, int row, const QString &text);
+    void SetCell(int col, int row, const QString &text) { SetCell(col, row, QString(text)); }
+    void SetCell(int col, int row, QString &&text);
     // Empties every cell of the block (clipped to the grid).
     void ClearBlock(const TGridRect &block);
     // A value typed by the user: marks the grid modified only when it differs

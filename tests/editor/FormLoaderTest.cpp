@@ -361,37 +361,58 @@ TEST_F(FormLoaderTest, SignedDepthsAreDifferentRowsInSignedOrder)
 }
 
 // Many new keys between the page's rows: every depth once, in ascending
-// order, each value beside its own depth.
+// order, each value beside its own depth. Tables read from a file keep their
+// points as columns, whose rows are handed out one copy at a time: the rows
+// that go between the page's own must not be taken from that copy.
 TEST_F(FormLoaderTest, InterleavedTablesGiveOneAscendingRowPerDepth)
 {
-    TQDDataModule module;
-    TBaseDataList &even = Points(module, QStringLiteral("Even"), QStringLiteral("G"));
-    TBaseDataList &odd = Points(module, QStringLiteral("Odd"), QStringLiteral("G"));
-    for (int d = 0; d < 200; d += 2)
-        AddPoint(even, QString::number(d), QString::number(d * 10));
-    for (int d = -3; d < 200; d += 2)
-        AddPoint(odd, QString::number(d == 99 ? 100 : d), QString::number(d == 99 ? -1 : d * 10));
-
-    TStringGrid page;
-    Fill(even, page);
-    Fill(odd, page);
-    std::vector<int> depths;
-    for (int r = 1; r < page.RowCount() && !page.Cell(0, r).isEmpty(); ++r) {
-        const int depth = page.Cell(0, r).toInt();
-        depths.push_back(depth);
-        const QString own = depth % 2 == 0 ? page.Cell(1, r) : page.Cell(2, r);
-        if (depth != 100) {
-            EXPECT_EQ(own, QString::number(depth * 10)) << depth;
+    for (const bool asColumns : {false, true}) {
+        SCOPED_TRACE(asColumns ? "points kept as columns" : "points as items");
+        TQDDataModule module;
+        auto &even = Points(module, QStringLiteral("Even"), QStringLiteral("G"));
+        auto &odd = Points(module, QStringLiteral("Odd"), QStringLiteral("G"));
+        std::vector<std::pair<int, int>> evenPoints, oddPoints;
+        for (int d = 0; d < 200; d += 2)
+            evenPoints.push_back({d, d * 10});
+        for (int d = -3; d < 200; d += 2)
+            oddPoints.push_back({d == 99 ? 100 : d, d == 99 ? -1 : d * 10});
+        for (auto [table, points] : {std::pair{&even, &evenPoints}, std::pair{&odd, &oddPoints}}) {
+            if (!asColumns) {
+                for (const auto &[depth, value] : *points)
+                    AddPoint(*table, QString::number(depth), QString::number(value));
+                continue;
+            }
+            auto columns = std::make_unique<TPointColumns>();
+            for (const auto &[depth, value] : *points) {
+                TFloatValue depthCell, valueCell;
+                depthCell.SetValue(depth, fkReal);
+                valueCell.SetValue(value, fkReal);
+                ASSERT_TRUE(columns->Append(depthCell, valueCell));
+            }
+            table->AddPoints(std::move(columns));
         }
+
+        TStringGrid page;
+        Fill(even, page);
+        Fill(odd, page);
+        std::vector<int> depths;
+        for (int r = 1; r < page.RowCount() && !page.Cell(0, r).isEmpty(); ++r) {
+            const int depth = page.Cell(0, r).toInt();
+            depths.push_back(depth);
+            const QString own = depth % 2 == 0 ? page.Cell(1, r) : page.Cell(2, r);
+            if (depth != 100) {
+                EXPECT_EQ(own, QString::number(depth * 10)) << depth;
+            }
+        }
+        std::vector<int> expected;
+        for (int d = -3; d < 200; ++d)
+            if (d != -2 && d != 99 && (d >= 0 || d % 2 != 0))  // 99 gives way to a second 100
+                expected.push_back(d);
+        EXPECT_EQ(depths, expected);
+        const int row100 = int(std::find(depths.begin(), depths.end(), 100) - depths.begin()) + 1;
+        EXPECT_EQ(page.Cell(1, row100), "1000");
+        EXPECT_EQ(page.Cell(2, row100), "-1") << "an equal depth shares the row";
     }
-    std::vector<int> expected;
-    for (int d = -3; d < 200; ++d)
-        if (d != -2 && d != 99 && (d >= 0 || d % 2 != 0))  // 99 gives way to a second 100
-            expected.push_back(d);
-    EXPECT_EQ(depths, expected);
-    const int row100 = int(std::find(depths.begin(), depths.end(), 100) - depths.begin()) + 1;
-    EXPECT_EQ(page.Cell(1, row100), "1000");
-    EXPECT_EQ(page.Cell(2, row100), "-1") << "an equal depth shares the row";
 }
 
 TEST_F(FormLoaderTest, IntervalsMatchOnTopAndBase)

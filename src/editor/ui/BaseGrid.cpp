@@ -111,8 +111,13 @@ TBaseGrid::~TBaseGrid()
 void TBaseGrid::ApplyGridLayout()
 {
     m_applyingLayout = true;
-    verticalHeader()->setDefaultSectionSize(m_grid->DefaultRowHeight());
-    horizontalHeader()->setDefaultSectionSize(m_grid->DefaultColWidth());
+    // Setting a header's default size visits every section, even when it
+    // does not change: a page of a million rows would pay it on every column
+    // width set.
+    if (verticalHeader()->defaultSectionSize() != m_grid->DefaultRowHeight())
+        verticalHeader()->setDefaultSectionSize(m_grid->DefaultRowHeight());
+    if (horizontalHeader()->defaultSectionSize() != m_grid->DefaultColWidth())
+        horizontalHeader()->setDefaultSectionSize(m_grid->DefaultColWidth());
     for (int c = 0; c < m_grid->ColCount(); ++c)
         if (columnWidth(c) != m_grid->ColWidth(c))
             setColumnWidth(c, m_grid->ColWidth(c));
