@@ -316,7 +316,8 @@ BENCHMARK(OpenWithoutWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 BENCHMARK(OpenIntoPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(SavePage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // Last: their peaks would count against the steps' own figures above.
-BENCHMARK(OpenAgainstReadOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Nine pairs: single pairs of the open spread over a third of their median.
+BENCHMARK(OpenAgainstReadOnly)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(SaveAgainstWriteOnly)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(OpenAgainstFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
