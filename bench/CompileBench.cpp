@@ -48,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <sys/resource.h>
@@ -337,16 +338,38 @@ void BM_CompileFresh(benchmark::State &state)
 // count this near nothing cannot show a slowdown factor, only such a loss.
 constexpr double kFreshPagesTarget = 0.01;
 
+// While it lives, the top of the heap is not given back to the system. The
+// compile's temporaries (the parsed libraries, curve paths, description
+// layouts) come from the heap; once a block the previous compile kept is let
+// go (after two seconds), every free at the top trims it, and the next
+// compile faults those pages in again. That is the allocator's business, not
+// where the records go: the record streams are large blocks of their own
+// mapping either way, so one that is not written where an old one was still
+// shows in full (a compile without the kept buffers measures about 1.0).
+class THeapTopKept {
+public:
+    THeapTopKept() { mallopt(M_TRIM_THRESHOLD, -1); }
+    ~THeapTopKept()
+    {
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // glibc's default
+        malloc_trim(0);
+    }
+    THeapTopKept(const THeapTopKept &) = delete;
+    THeapTopKept &operator=(const THeapTopKept &) = delete;
+};
+
 // The data editor's repeated update of the log it shows: each compile is
 // written where the log two updates back was, whatever the allocator does.
 void BM_Compile(benchmark::State &state)
 {
+    const THeapTopKept heapTopKept;
     TLogHolder shown;
     TCompileBuffers buffers;
     // The first update has nothing to reuse, the second replaces a log
-    // whose memory the third takes.
-    UpdateShownLog(shown, buffers);
-    UpdateShownLog(shown, buffers);
+    // whose memory the third takes; the heap reaches what the temporaries
+    // need within about a dozen more (a few fresh pages each until then).
+    for (int update = 0; update < 16; ++update)
+        UpdateShownLog(shown, buffers);
     const double faults = CompileRepeatedly(state, [&]() -> const TQDBaseList & {
         UpdateShownLog(shown, buffers);
         return *shown.Log;
