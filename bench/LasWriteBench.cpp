@@ -144,8 +144,10 @@ void writeFloor(const QString &path)
 }
 
 // The target: the whole export (resampling, formatting and writing) against
-// the floor, in processor time.
-constexpr double kFloorTarget = 0.65;
+// the floor, in processor time. Unchanged programs measure 0.60-0.69 here
+// from run to run (the kernel's share of writing 17 MB varies): room for
+// that, while a 1.3x slower export (0.78 and up) fails.
+constexpr double kFloorTarget = 0.75;
 
 void BM_WriteLasAgainstToChars(benchmark::State &state)
 {
