@@ -113,11 +113,12 @@ void TBaseGrid::ApplyGridLayout()
     m_applyingLayout = true;
     // Setting a header's default size visits every section, even when it
     // does not change: a page of a million rows would pay it on every column
-    // width set.
-    if (verticalHeader()->defaultSectionSize() != m_grid->DefaultRowHeight())
+    // width set. Set once, it is the header's own through style changes.
+    if (!m_headerDefaultsSet || verticalHeader()->defaultSectionSize() != m_grid->DefaultRowHeight())
         verticalHeader()->setDefaultSectionSize(m_grid->DefaultRowHeight());
-    if (horizontalHeader()->defaultSectionSize() != m_grid->DefaultColWidth())
+    if (!m_headerDefaultsSet || horizontalHeader()->defaultSectionSize() != m_grid->DefaultColWidth())
         horizontalHeader()->setDefaultSectionSize(m_grid->DefaultColWidth());
+    m_headerDefaultsSet = true;
     for (int c = 0; c < m_grid->ColCount(); ++c)
         if (columnWidth(c) != m_grid->ColWidth(c))
             setColumnWidth(c, m_grid->ColWidth(c));
