@@ -207,9 +207,10 @@ struct TBareView {
 
 // The targets, each against the bare view on the same page, taken in turns:
 // a filled page of a million rows shown up to its first paint, and paged
-// down with its repaint. Measured 4.3-4.9x and 0.68-0.72x; a view 1.3x
-// slower fails both.
-constexpr double kOpenTarget = 5.4;
+// down with its repaint. Measured 2.2-2.3x (the headers' default sizes set
+// once, not on every column width) and 0.68-0.75x; a view 1.3x slower fails
+// both.
+constexpr double kOpenTarget = 2.7;
 constexpr double kScrollTarget = 0.85;
 
 const TStringGrid &SharedPage()
