@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """The report of scripts/bench-pairs, in Markdown, from its runs folder:
-one folder per program holding names.txt (the benchmarks run, one a line),
-<index>-<side>-<pair>.json (benchmark <index> of names.txt, side A the base
-and B today's) and failures.tsv (the runs the script saw end badly).
+one folder per program holding names.txt (the benchmarks run, one a line,
+under today's names), names-A.txt (the same under the base's names, where
+their run lengths differ), unpaired.txt (benchmarks only one side has: "base"
+or "today", a tab and the name), <index>-<side>-<pair>.json (benchmark
+<index> of names.txt, side A the base and B today's) and failures.tsv (the
+runs the script saw end badly).
 
 It prints:
+- every benchmark only one side has, so none is left out unseen;
 - every failure: a run that failed, crashed or hung, a run that wrote no
   figures for its benchmark or reported an error, and nothing run at all;
 - every benchmark with the median of its pairs' ratios (today / base) of the
@@ -30,7 +34,9 @@ class Program:
     def __init__(self, name, folder):
         self.name = name
         self.folder = folder
-        self.benchmarks = []  # names, in the order they ran
+        self.benchmarks = []  # today's names, in the order they ran
+        self.base_names = []  # the same benchmarks under the base's names
+        self.unpaired = []  # (side, name) of benchmarks only one side has
         self.entries = {}  # benchmark -> {side: {pair: entry}}
         self.failures = []
 
@@ -39,6 +45,20 @@ class Program:
         if os.path.exists(names_file):
             with open(names_file, encoding="utf-8") as f:
                 self.benchmarks = [line.rstrip("\n") for line in f if line.strip()]
+        self.base_names = list(self.benchmarks)
+        base_names_file = os.path.join(self.folder, "names-A.txt")
+        if os.path.exists(base_names_file):
+            with open(base_names_file, encoding="utf-8") as f:
+                names = [line.rstrip("\n") for line in f if line.strip()]
+            if len(names) == len(self.benchmarks):
+                self.base_names = names
+        unpaired_file = os.path.join(self.folder, "unpaired.txt")
+        if os.path.exists(unpaired_file):
+            with open(unpaired_file, encoding="utf-8") as f:
+                for line in f:
+                    fields = line.rstrip("\n").split("\t", 1)
+                    if len(fields) == 2 and fields[1]:
+                        self.unpaired.append((fields[0], fields[1]))
         failures_file = os.path.join(self.folder, "failures.tsv")
         failed_runs = set()
         if os.path.exists(failures_file):
@@ -63,6 +83,8 @@ class Program:
         if not 1 <= index <= len(self.benchmarks):
             return
         benchmark = self.benchmarks[index - 1]
+        # Each side's figures carry its own name for the benchmark.
+        run_name = self.base_names[index - 1] if match["side"] == "A" else benchmark
         try:
             with open(path, encoding="utf-8") as f:
                 document = json.load(f)
@@ -71,7 +93,7 @@ class Program:
                                  f"its figures could not be read: {error}")
             return
         for entry in document.get("benchmarks", []):
-            if entry.get("name") != benchmark or entry.get("run_type", "iteration") != "iteration":
+            if entry.get("name") != run_name or entry.get("run_type", "iteration") != "iteration":
                 continue
             if entry.get("error_occurred"):
                 self.failures.append(f"{self.name} {benchmark} (pair {match['pair']}) on {match['side']}: "
@@ -224,6 +246,14 @@ def main():
         print("## Failures\n")
         for failure in failures:
             print(f"- {failure}")
+        print()
+
+    unpaired = [(p.name, side, name) for p in programs for side, name in p.unpaired]
+    if unpaired and not arguments.same:
+        print("## Benchmarks only one side has\n")
+        print("Not compared: the other commit has no benchmark of that name.\n")
+        for program, side, name in unpaired:
+            print(f"- {program} {name}: only {'the base' if side == 'base' else 'today'}")
         print()
 
     print_benchmarks(programs)

@@ -14,8 +14,8 @@ namespace {
 
 // A benchmark program as the script sees one: like the real ones it prints a
 // line of its own before anything else, lists two benchmarks (those its
-// filter matches), and runs the one its filter names, writing its figures as
-// JSON. A file
+// filter matches; a file "listed" beside it gives others), and runs the one
+// its filter names, writing its figures as JSON. A file
 // "behaviour" beside it ("crash NAME", "hang NAME", "error NAME", "silent
 // NAME") makes it misbehave on that benchmark. Every run is written down
 // in order.txt of the pairs folder as "SIDE NAME".
@@ -31,9 +31,10 @@ for a in "$@"; do
   esac
 done
 echo "peak before the data: 1.0 MB, data module: 2.0 MB"
-if [ $list = yes ]; then printf 'BM_One/10\nBM_Two\n' | grep -E -- "${filter:-.}"; exit 0; fi
-name=BM_One/10
-case "$filter" in *Two*) name=BM_Two ;; esac
+listed='BM_One/10\nBM_Two\n'
+[ -f "$here/listed" ] && listed="$(cat "$here/listed")"
+if [ $list = yes ]; then printf "$listed\n" | grep -E -- "${filter:-.}"; exit 0; fi
+name="$(printf '%s' "$filter" | sed 's/^\^//; s/\$$//; s/\\//g')"
 echo "$side $name" >>"$here/../../../order.txt"
 read -r what which <"$here/behaviour" 2>/dev/null || true
 if [ "$which" = "$name" ]; then
@@ -135,6 +136,26 @@ TEST_F(BenchPairsScriptTest, AnAToARoundRunsTodaysProgramsOnBothSides)
     EXPECT_TRUE(run.Report.contains(QStringLiteral("A/A round: bbbb2222bb against itself")));
     EXPECT_TRUE(run.Report.contains(QStringLiteral("| StandInBench | BM_Two | 80 ms | 80 ms | 1.000 (1.000-1.000)")))
         << run.Report.toStdString();
+}
+
+// A benchmark whose run length changed between the commits is the same
+// benchmark, each side run under its own name; one that only one side has
+// is named in the report rather than left out unseen.
+TEST_F(BenchPairsScriptTest, PairsABenchmarkWhoseRunLengthChangedAndNamesTheUnpaired)
+{
+    WriteFile(QStringLiteral("A/build/bin/listed"), QStringLiteral("BM_One/iterations:5\nBM_Old/min_time:2.000"));
+    WriteFile(QStringLiteral("B/build/bin/listed"), QStringLiteral("BM_One/iterations:9\nBM_New"));
+    const ScriptRun run = Run({});
+    EXPECT_EQ(run.Status, 0) << run.Report.toStdString() << run.Errors.toStdString();
+    EXPECT_EQ(Order(), QStringLiteral("A BM_One/iterations:5\nB BM_One/iterations:9\n"
+                                      "B BM_One/iterations:9\nA BM_One/iterations:5\n"));
+    EXPECT_TRUE(run.Report.contains(QStringLiteral("| StandInBench | BM_One/iterations:9 | 100 ms | 80 ms | 0.800")))
+        << run.Report.toStdString();
+    const QString unpaired =
+        run.Report.section(QStringLiteral("## Benchmarks only one side has"), 1).section(QStringLiteral("## "), 0, 0);
+    EXPECT_TRUE(unpaired.contains(QStringLiteral("StandInBench BM_Old/min_time:2.000: only the base")))
+        << run.Report.toStdString();
+    EXPECT_TRUE(unpaired.contains(QStringLiteral("StandInBench BM_New: only today"))) << run.Report.toStdString();
 }
 
 // A run that goes wrong on either side ends the script with status 1 and is
