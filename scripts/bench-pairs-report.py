@@ -253,7 +253,8 @@ def main():
         print("## Benchmarks only one side has\n")
         print("Not compared: the other commit has no benchmark of that name.\n")
         for program, side, name in unpaired:
-            print(f"- {program} {name}: only {'the base' if side == 'base' else 'today'}")
+            print(f"- {program} {name}: only "
+                  f"{'the base' if side == 'base' else 'today (measured on its side alone: its targets below)'}")
         print()
 
     print_benchmarks(programs)

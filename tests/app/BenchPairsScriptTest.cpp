@@ -143,13 +143,20 @@ TEST_F(BenchPairsScriptTest, AnAToARoundRunsTodaysProgramsOnBothSides)
 // is named in the report rather than left out unseen.
 TEST_F(BenchPairsScriptTest, PairsABenchmarkWhoseRunLengthChangedAndNamesTheUnpaired)
 {
-    WriteFile(QStringLiteral("A/build/bin/listed"), QStringLiteral("BM_One/iterations:5\nBM_Old/min_time:2.000"));
+    WriteFile(QStringLiteral("A/build/bin/listed"),
+              QStringLiteral("BM_One/iterations:5/real_time\nBM_Old/min_time:2.000"));
     WriteFile(QStringLiteral("B/build/bin/listed"), QStringLiteral("BM_One/iterations:9\nBM_New"));
     const ScriptRun run = Run({});
     EXPECT_EQ(run.Status, 0) << run.Report.toStdString() << run.Errors.toStdString();
-    EXPECT_EQ(Order(), QStringLiteral("A BM_One/iterations:5\nB BM_One/iterations:9\n"
-                                      "B BM_One/iterations:9\nA BM_One/iterations:5\n"));
+    // Today's own benchmark is measured on its side alone, so that its
+    // targets show.
+    EXPECT_EQ(Order(), QStringLiteral("A BM_One/iterations:5/real_time\nB BM_One/iterations:9\n"
+                                      "B BM_One/iterations:9\nA BM_One/iterations:5/real_time\n"
+                                      "B BM_New\nB BM_New\n"));
     EXPECT_TRUE(run.Report.contains(QStringLiteral("| StandInBench | BM_One/iterations:9 | 100 ms | 80 ms | 0.800")))
+        << run.Report.toStdString();
+    EXPECT_TRUE(
+        run.Report.contains(QStringLiteral("| StandInBench | BM_New | ratio | 1.50 | - | 1.200 (1.200-1.200) | yes")))
         << run.Report.toStdString();
     const QString unpaired =
         run.Report.section(QStringLiteral("## Benchmarks only one side has"), 1).section(QStringLiteral("## "), 0, 0);
