@@ -165,6 +165,29 @@ TEST_F(BenchPairsScriptTest, PairsABenchmarkWhoseRunLengthChangedAndNamesTheUnpa
     EXPECT_TRUE(unpaired.contains(QStringLiteral("StandInBench BM_New: only today"))) << run.Report.toStdString();
 }
 
+// A program only today's commit has is measured on its side and named, not
+// left out; a program named that neither side has is a failure.
+TEST_F(BenchPairsScriptTest, AProgramOnlyOneSideHasIsNamedAndOneNeitherHasFails)
+{
+    WriteFile(QStringLiteral("B/build/bin/NewBench"), QString::fromUtf8(kStandIn));
+    QFile::setPermissions(Folder.filePath(QStringLiteral("B/build/bin/NewBench")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const ScriptRun run = Run({});
+    EXPECT_EQ(run.Status, 0) << run.Report.toStdString() << run.Errors.toStdString();
+    const QString unpaired =
+        run.Report.section(QStringLiteral("## Benchmarks only one side has"), 1).section(QStringLiteral("## "), 0, 0);
+    EXPECT_TRUE(unpaired.contains(QStringLiteral("NewBench BM_Two: only today"))) << run.Report.toStdString();
+    EXPECT_TRUE(run.Report.contains(QStringLiteral("| NewBench | BM_Two | ratio | 1.50 | - | 1.200")))
+        << run.Report.toStdString();
+
+    const ScriptRun named = Run({QStringLiteral("StandInBench"), QStringLiteral("NoSuchBench")});
+    EXPECT_EQ(named.Status, 1) << named.Report.toStdString();
+    EXPECT_TRUE(
+        named.Report.section(QStringLiteral("## Failures"), 1)
+            .contains(QStringLiteral("NoSuchBench (listing its benchmarks) on A: no such program on either side")))
+        << named.Report.toStdString();
+}
+
 // A run that goes wrong on either side ends the script with status 1 and is
 // named in the report.
 struct FailingRun {
