@@ -44,11 +44,12 @@ namespace {
 constexpr int FewCurves = 1000;
 constexpr int ManyCurves = 100000;
 // The wizards' own cost per job weighs on the smaller jobs a hundred times:
-// their larger job costs about half as much per curve (measured 0.51-0.57
-// importing, 0.42-0.47 exporting); a curve whose cost grows with the others
-// shows long before the smaller jobs catch up.
-constexpr TLinearScale ImportWizardPerCurve{"curve", FewCurves, ManyCurves, 0.62, TBenchClock::ProcessCpu};
-constexpr TLinearScale ExportWizardPerCurve{"curve", FewCurves, ManyCurves, 0.53, TBenchClock::ProcessCpu};
+// their larger job costs about half as much per curve (measured 0.51-0.62
+// importing, 0.42-0.52 exporting, the highest with other programs running
+// beside them); a curve whose cost grows with the others shows long before
+// the smaller jobs catch up.
+constexpr TLinearScale ImportWizardPerCurve{"curve", FewCurves, ManyCurves, 0.66, TBenchClock::ProcessCpu};
+constexpr TLinearScale ExportWizardPerCurve{"curve", FewCurves, ManyCurves, 0.57, TBenchClock::ProcessCpu};
 // The bare reader and writer: the larger file costs somewhat more per curve
 // (measured 1.22-1.28 reading, 1.31-1.48 writing, whose pairs spread widest).
 constexpr TLinearScale HeadlessImportPerCurve{"curve", FewCurves, ManyCurves, 1.45, TBenchClock::ProcessCpu};
