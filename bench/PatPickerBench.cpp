@@ -61,7 +61,10 @@ void DrawSwatchesOnly(TPatternList &library, const TPatternGrid &grid, QImage &c
     }
 }
 
-constexpr double kGridTarget = 1.3;
+// The whole grid against its swatches drawn alone: measured 1.19-1.34 (the
+// highest with other programs running beside it); a grid painted 1.3x
+// slower (1.55 and up) fails.
+constexpr double kGridTarget = 1.45;
 
 void PaintAgainstSwatchesOnly(benchmark::State &state, TPatPickerFrm *picker)
 {
