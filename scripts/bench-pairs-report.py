@@ -37,6 +37,7 @@ class Program:
         self.benchmarks = []  # today's names, in the order they ran
         self.base_names = []  # the same benchmarks under the base's names
         self.unpaired = []  # (side, name) of benchmarks only one side has
+        self.today_only = set()
         self.entries = {}  # benchmark -> {side: {pair: entry}}
         self.failures = []
 
@@ -59,6 +60,7 @@ class Program:
                     fields = line.rstrip("\n").split("\t", 1)
                     if len(fields) == 2 and fields[1]:
                         self.unpaired.append((fields[0], fields[1]))
+        self.today_only = {name for side, name in self.unpaired if side == "today"}
         failures_file = os.path.join(self.folder, "failures.tsv")
         failed_runs = set()
         if os.path.exists(failures_file):
@@ -239,9 +241,11 @@ def main():
     failures = [f for p in programs for f in p.failures]
     if arguments.nothing_ran:
         failures.insert(0, arguments.nothing_ran)
-    measured = sum(1 for p in programs for b in p.benchmarks if pair_ratios(p.entries[b], "real_time"))
+    # A benchmark only today's commit has counts as measured on its side.
+    measured = sum(1 for p in programs for b in p.benchmarks
+                   if pair_ratios(p.entries[b], "real_time") or (b in p.today_only and p.entries[b]["B"]))
     if not failures and measured == 0:
-        failures.append("no benchmark was measured on both sides")
+        failures.append("no benchmark was measured on both sides, nor one only today's commit has on its side")
     if failures:
         print("## Failures\n")
         for failure in failures:

@@ -180,6 +180,12 @@ TEST_F(BenchPairsScriptTest, AProgramOnlyOneSideHasIsNamedAndOneNeitherHasFails)
     EXPECT_TRUE(run.Report.contains(QStringLiteral("| NewBench | BM_Two | ratio | 1.50 | - | 1.200")))
         << run.Report.toStdString();
 
+    // On its own it is measured, not "nothing ran".
+    const ScriptRun alone = Run({QStringLiteral("NewBench")});
+    EXPECT_EQ(alone.Status, 0) << alone.Report.toStdString();
+    EXPECT_TRUE(alone.Report.contains(QStringLiteral("| NewBench | BM_One/10 | ratio | 1.50 | - | 1.200")))
+        << alone.Report.toStdString();
+
     const ScriptRun named = Run({QStringLiteral("StandInBench"), QStringLiteral("NoSuchBench")});
     EXPECT_EQ(named.Status, 1) << named.Report.toStdString();
     EXPECT_TRUE(
