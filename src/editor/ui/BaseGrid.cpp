@@ -95,6 +95,10 @@ TBaseGrid::TBaseGrid(QWidget *parent)
             FitRowsAgain();
         }
     });
+    // Set once here, the headers' default sizes are their own through style
+    // changes; the layout then sets them only when the grid's change.
+    verticalHeader()->setDefaultSectionSize(m_grid->DefaultRowHeight());
+    horizontalHeader()->setDefaultSectionSize(m_grid->DefaultColWidth());
     ApplyGridLayout();
     SetGridMode(rgmSelection);
     ShowGridSelection();
@@ -113,12 +117,11 @@ void TBaseGrid::ApplyGridLayout()
     m_applyingLayout = true;
     // Setting a header's default size visits every section, even when it
     // does not change: a page of a million rows would pay it on every column
-    // width set. Set once, it is the header's own through style changes.
-    if (!m_headerDefaultsSet || verticalHeader()->defaultSectionSize() != m_grid->DefaultRowHeight())
+    // width set.
+    if (verticalHeader()->defaultSectionSize() != m_grid->DefaultRowHeight())
         verticalHeader()->setDefaultSectionSize(m_grid->DefaultRowHeight());
-    if (!m_headerDefaultsSet || horizontalHeader()->defaultSectionSize() != m_grid->DefaultColWidth())
+    if (horizontalHeader()->defaultSectionSize() != m_grid->DefaultColWidth())
         horizontalHeader()->setDefaultSectionSize(m_grid->DefaultColWidth());
-    m_headerDefaultsSet = true;
     for (int c = 0; c < m_grid->ColCount(); ++c)
         if (columnWidth(c) != m_grid->ColWidth(c))
             setColumnWidth(c, m_grid->ColWidth(c));

@@ -136,8 +136,7 @@ private:
     TGridMode m_mode = rgmSelection;
     bool m_syncing = false;
     bool m_applyingLayout = false;
-    bool m_headerDefaultsSet = false;  // once set, the headers keep them through style changes
-    bool m_fitPending = true;          // the columns are fitted when the grid first shows
+    bool m_fitPending = true;  // the columns are fitted when the grid first shows
     // Mouse: the cell pressed, and a range drag begun from an edited cell.
     QModelIndex m_pressed;
     bool m_pointerLeftPressedCell = false;
