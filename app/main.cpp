@@ -33,6 +33,7 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -61,10 +62,10 @@ int EndRun(std::unique_ptr<TSingleInstance> instance, int status)
     return status;
 }
 
-// An unattended run: the settings and folders as at every start, then the
-// command or batch file, then the end with its status. No window is shown
-// and no single-instance lock is taken.
-int RunUnattended(const QString &first)
+// An unattended run: the settings and folders as at every start, then every
+// command and batch file of the arguments, then the end with its status. No
+// window is shown and no single-instance lock is taken.
+int RunUnattended(const QStringList &arguments)
 {
     installUiServices(std::make_unique<TBatchUiServices>());
     SetPictureFailuresAreErrors(true);
@@ -73,8 +74,7 @@ int RunUnattended(const QString &first)
     int status = RequestedExitCode();
     if (status < 0) {
         QTextStream err(stderr);
-        status = BatchArgumentKind(first) == TBatchArgument::CommandFile ? RunCommandFile(BatchArgumentPath(first), err)
-                                                                         : RunBatchFile(BatchArgumentPath(first), err);
+        status = RunStartArguments(arguments, err);
     }
     AppContext::instance().reset();  // the settings are written here
     return status;
@@ -143,9 +143,14 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff, QStringList &leftOve
         ZardozLog(QStringLiteral("No session bus service: files are handed over by the local socket only"));
 
     // SIGTERM closes in order: nothing is asked, no page is saved, the
-    // settings are written on the way out.
+    // settings are written on the way out. A run still going (a batch, an
+    // export) stops after its current page and leaves no part of a file.
     TSignalPipe signalPipe({SIGTERM});
-    QObject::connect(&signalPipe, &TSignalPipe::Received, [&window](int) {
+    bool closing = false;
+    QObject::connect(&signalPipe, &TSignalPipe::Received, [&window, &closing](int) {
+        ZardozCancelled() = true;
+        if (std::exchange(closing, true))
+            return;
         ZardozLog(QStringLiteral("Closing on a termination signal"));
         window->CloseUnasked();
         QCoreApplication::exit(0);
@@ -154,7 +159,10 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff, QStringList &leftOve
     QMetaObject::invokeMethod(&handOff, &TDocumentHandOff::Release, Qt::QueuedConnection);
     int status = app.exec();
     // An export still running is written to its end: its files are not left
-    // half made.
+    // half made. With the window gone nobody can answer a question: the runs
+    // still going take the unattended answers.
+    if (TStatusJob::Running() > 0)
+        installUiServices(std::make_unique<HeadlessUiServices>());
     TStatusJob::WaitForAll();
     leftOver = window->LeftForTheNextStart();
     // A command file that failed in the window fails the run as it would without one.
@@ -182,14 +190,22 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Halvorix"));
 
     if (kind == TStartKind::Unattended)
-        return RunUnattended(arguments.value(0));
+        return RunUnattended(arguments);
 
     if (kind == TStartKind::Window && QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        // Headless start: the folders and samples are checked, nothing to show.
+        // Headless start: the folders and samples are checked, nothing to
+        // show; a document given cannot be opened, and says so.
         Check_Folders(DNA());
         std::printf("Quendal 8 started headless; no window is shown.\n");
+        int status = RequestedExitCode() >= 0 ? RequestedExitCode() : 0;
+        for (const QString &path : HandOffArguments(arguments, QDir::currentPath())) {
+            if (!ProjectFolderOfEntry(path).isEmpty())
+                continue;
+            std::fprintf(stderr, "ERROR: [%s] was not opened: there is no display to show it on.\n", qPrintable(path));
+            status = 1;
+        }
         AppContext::instance().reset();
-        return RequestedExitCode() >= 0 ? RequestedExitCode() : 0;
+        return status;
     }
 
     // Before anything writes: a second start hands its files to the running

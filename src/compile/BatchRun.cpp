@@ -5,10 +5,15 @@
 #include "compile/CompileBuffers.h"
 #include "compile/CmdLineBatch.h"
 #include "compile/LogDocument.h"
+#include "compile/ProgramFiles.h"
 #include "log/QDBaseList.h"
 #include "platform/Compat.h"
+#include "platform/CheckPrevious.h"
+#include "platform/DocumentHandOff.h"
 #include "platform/Paths.h"
+#include "shell/QdDna.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <array>
@@ -134,6 +139,19 @@ int RunBatchFile(const QString &path, QTextStream &err)
             return 1;
         }
     }
+    // Every file of every entry is checked before the first entry runs: a
+    // later entry may not write over what an earlier one read or wrote.
+    std::vector<const TBtc8Rec *> entries;
+    for (int i = 0; i < list.Count(); ++i)
+        entries.push_back(&list.Items(i));
+    if (const QStringList refusals = BatchRefusals(entries, path, ProgramFilesOfRun(DNA())); !refusals.isEmpty()) {
+        for (const QString &refusal : refusals)
+            err << "ERROR: " << refusal << ".\n";
+        err << "ERROR: The run was refused: none of its outputs was written.\n";
+        err << "The run failed.\n";
+        err.flush();
+        return 1;
+    }
     bool succeeded = true;
     // The entries' logs are compiled one after the other, each into the memory of the one before.
     TCompileBuffers buffers;
@@ -170,4 +188,50 @@ int RunBatchFile(const QString &path, QTextStream &err)
     err << (succeeded ? "The run succeeded.\n" : "The run failed.\n");
     err.flush();
     return succeeded ? 0 : 1;
+}
+
+bool IsBatchArgument(const QString &argument)
+{
+    return BatchArgumentKind(argument) != TBatchArgument::None;
+}
+
+int RunStartArguments(const QStringList &arguments, QTextStream &err)
+{
+    int runs = 0;
+    int succeeded = 0;
+    QStringList others;
+    for (const QString &argument : arguments) {
+        switch (BatchArgumentKind(argument)) {
+        case TBatchArgument::CommandFile:
+            ++runs;
+            succeeded += RunCommandFile(BatchArgumentPath(argument), err) == 0 ? 1 : 0;
+            break;
+        case TBatchArgument::BatchFile:
+            ++runs;
+            err << "Running the batch file " << argument << '\n';
+            succeeded += RunBatchFile(argument, err) == 0 ? 1 : 0;
+            break;
+        case TBatchArgument::None:
+            others << argument;
+            break;
+        }
+    }
+    // The documents among the rest, as a hand-off would name them; the
+    // project folder of a -Project switch is the settings' own.
+    QStringList refused;
+    for (const QString &path : HandOffArguments(others, QDir::currentPath()))
+        if (ProjectFolderOfEntry(path).isEmpty())
+            refused << path;
+    for (const QString &path : refused)
+        err << "ERROR: [" << path
+            << "] was not opened: a start without a window runs command files (BATCH=) and batch files (.btc8) "
+               "and opens no documents.\n";
+    if (runs + refused.size() > 1) {
+        err << Format(QStringLiteral("%d of %d runs succeeded"), {succeeded, runs});
+        if (!refused.isEmpty())
+            err << Format(QStringLiteral("; %d argument(s) not run"), {int(refused.size())});
+        err << ".\n";
+    }
+    err.flush();
+    return runs > 0 && succeeded == runs && refused.isEmpty() ? 0 : 1;
 }

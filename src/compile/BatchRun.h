@@ -32,3 +32,13 @@ int RunCommandFile(const QString &path, QTextStream &err, const QString &command
 QString OutputDoneLine(const QString &output);
 // Runs every entry of a batch file.
 int RunBatchFile(const QString &path, QTextStream &err);
+
+// True when an argument of a start is a command file or a batch file.
+bool IsBatchArgument(const QString &argument);
+// The unattended start: every command file and batch file among the
+// arguments runs, in their order; every other argument (a document, which
+// a start without a window cannot open) is refused naming it. Switches and
+// the project folder are the settings' own. With more than one argument the
+// last line says how many ran. 0 only when every argument ran and every run
+// succeeded.
+int RunStartArguments(const QStringList &arguments, QTextStream &err);

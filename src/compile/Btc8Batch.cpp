@@ -9,6 +9,7 @@
 #include "compile/OutputNames.h"
 #include "compile/OutputViewer.h"
 #include "compile/PdfExport.h"
+#include "compile/ProgramFiles.h"
 #include "compile/RasterExport.h"
 #include "data/DataLoader.h"
 #include "data/QDDataModule.h"
@@ -335,12 +336,14 @@ std::unique_ptr<TBtc8EntryRun> TBtc8EntryRun::Take(const TBtc8Rec &entry, TBtc8R
 {
     if (!TBtc8Rec::CheckFile(entry.DataName) || !TBtc8Rec::CheckFile(entry.DesignName))
         return nullptr;
-    if (const QString refusal = entry.RefusedOutput(); !refusal.isEmpty()) {
+    std::vector<TNamedFile> programFiles = ProgramFilesOfRun(DNA());
+    if (const QString refusal = entry.RefusedOutput(0, programFiles); !refusal.isEmpty()) {
         ZardozError(QStringLiteral("Error: ") + refusal + u'.', 0);
         return nullptr;
     }
 
     std::unique_ptr<TBtc8EntryRun> taken(new TBtc8EntryRun(entry));
+    taken->m_programFiles = std::move(programFiles);
     if (!LoadDataFile(entry.DataName, taken->m_data) || !taken->m_data)
         return nullptr;
     taken->m_design = std::make_unique<TldBaseList>(true);
@@ -398,15 +401,13 @@ void TBtc8EntryRun::Write(TBtc8Rec::TRun &run, TCompileBuffers *buffers,
     // With the page count the HTML page's pictures have their names: they
     // too may meet no other file of the entry.
     const TBatchActions &actions = Entry.Actions;
-    if (const QString refusal = Entry.RefusedOutput(actions.Contains(baHtml) ? doc.GetPageCount() : 0);
+    if (const QString refusal = Entry.RefusedOutput(actions.Contains(baHtml) ? doc.GetPageCount() : 0, m_programFiles);
         !refusal.isEmpty()) {
         ZardozError(QStringLiteral("Error: ") + refusal + u'.', 0);
         return;
     }
 
     if (actions.Contains(baSave) && !Entry.LogName.isEmpty() && !doc.SaveFile(Entry.LogName))
-        return;
-    if (actions.Contains(baPrint) && !print(doc))
         return;
     // The PDF's choices become the settings' too, when the entry settles.
     m_pdfTaken = actions.Contains(baPdf);
@@ -436,6 +437,10 @@ void TBtc8EntryRun::Write(TBtc8Rec::TRun &run, TCompileBuffers *buffers,
         options.TiffCompression = tcLZW;
         SaveRasterFile(picture, Entry.OutputName(action), options);
     }
+    // Last, as on every route: a print that fails (no printer) leaves every
+    // file asked for written.
+    if (actions.Contains(baPrint) && !print(doc))
+        return;
     run.Succeeded = true;
 }
 
@@ -454,20 +459,56 @@ void TBtc8Rec::TakeDepthsOf(const TQDDataModule &data)
     TotalDepth = depths.End;
 }
 
-QString TBtc8Rec::RefusedOutput(int pages) const
+void TBtc8Rec::PlanFiles(TRunFilePlan &plan, const QString &owner, int pages) const
 {
+    plan.AddInput(DataName, QStringLiteral("the data file"), owner);
+    plan.AddInput(DesignName, QStringLiteral("the design"), owner);
     // In the order the entry writes them.
-    QStringList outputs;
     if (Actions.Contains(baSave) && !LogName.isEmpty())
-        outputs.append(LogName);
+        plan.AddOutput(LogName, owner);
     if (Actions.Contains(baPdf))
-        outputs.append(PdfName);
-    if (Actions.Contains(baHtml))
-        outputs.append(HtmlFileNames(OutputName(baHtml), 1, pages));
-    for (TBatchAction action : {baBmp, baJpg, baPng, baTiff})
-        if (Actions.Contains(action))
-            outputs.append(OutputName(action));
-    return PlannedOutputRefusals(outputs, {DataName, DesignName}).join(QStringLiteral(". "));
+        plan.AddOutput(PdfName, owner);
+    if (Actions.Contains(baHtml)) {
+        const QString html = OutputName(baHtml);
+        plan.AddOutput(html, owner, QStringLiteral("the HTML page [%1]").arg(html));
+        if (pages < 0)
+            plan.AddPagePictures(html, owner);
+        for (int page = 1; page <= pages; ++page) {
+            const QString picture = HtmlPictureName(html, page);
+            plan.AddOutput(
+                picture, owner,
+                QStringLiteral("the picture [%1] of page %2 of the HTML page [%3]").arg(picture).arg(page).arg(html));
+        }
+    }
+    for (const TFurtherOutput &further : FurtherOutputs()) {
+        if (further.Action == baHtml || !Actions.Contains(further.Action))
+            continue;
+        const QString name = OutputName(further.Action);
+        plan.AddOutput(name, owner, QStringLiteral("the %1 [%2]").arg(QLatin1String(further.Caption), name));
+    }
+}
+
+QString TBtc8Rec::RefusedOutput(int pages, const std::vector<TNamedFile> &programFiles) const
+{
+    const QString run = QStringLiteral("of the run");
+    TRunFilePlan plan;
+    PlanFiles(plan, run, pages);
+    for (const TNamedFile &file : programFiles)
+        plan.AddInput(file.Name, file.What, run);
+    return plan.Refusals().join(QStringLiteral(". "));
+}
+
+QStringList BatchRefusals(const std::vector<const TBtc8Rec *> &entries, const QString &batchFile,
+                          const std::vector<TNamedFile> &programFiles)
+{
+    const QString run = QStringLiteral("of the run");
+    TRunFilePlan plan;
+    plan.AddInput(batchFile, QStringLiteral("the batch file"), run);
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i]->PlanFiles(plan, QStringLiteral("of entry %1").arg(i + 1));
+    for (const TNamedFile &file : programFiles)
+        plan.AddInput(file.Name, file.What, run);
+    return plan.Refusals();
 }
 
 void TBtc8Rec::WritePagedOutputs(TLogDocument &doc, int xMargin, int yMargin, const TPageProgress &progress) const

@@ -11,6 +11,7 @@
 // element per output. Names are read without regard to case.
 
 #include "compile/BatchCompile.h"
+#include "compile/OutputNames.h"
 #include "compile/PageRun.h"
 #include "log/LVHeader.h"
 #include "platform/Compat.h"
@@ -116,10 +117,15 @@ public:
     static QString FurtherOutputName(const QString &dataName, TBatchAction action);
     // Why the entry may not write its outputs: a file it writes (an output
     // asked for, or a picture of the HTML page's pages 1 to pages) has a
-    // control character in its name, is the entry's data file or design, or
-    // is the same file as another one it writes. Empty when it may write
-    // them all.
-    QString RefusedOutput(int pages = 0) const;
+    // control character in its name, is the entry's data file or design or
+    // one of programFiles (ProgramFilesOfRun), or is the same file as another
+    // one it writes. Empty when it may write them all.
+    QString RefusedOutput(int pages = 0, const std::vector<TNamedFile> &programFiles = {}) const;
+    // Adds the entry's files to a plan of the whole run, owned by owner
+    // ("of entry 2"): its data file and design, and every file it writes,
+    // given or derived; the HTML page's pictures as pages of a count not
+    // known yet, or of pages 1 to pages when pages is given.
+    void PlanFiles(TRunFilePlan &plan, const QString &owner, int pages = -1) const;
     // The depths a new log of the borehole starts from (its own start and
     // end depth, else the depths its data reach), as the log settings take them.
     void TakeDepthsOf(const TQDDataModule &data);
@@ -187,8 +193,17 @@ private:
     // Writes its values back into the settings as it goes: it goes on the
     // settings' thread, with the entry's run.
     std::unique_ptr<TTimeDateFilter> m_filter;
+    // Named on the settings' thread, checked again once the page count is known.
+    std::vector<TNamedFile> m_programFiles;
     bool m_pdfTaken = false;
 };
+
+// Why a batch may not start: every file its entries write, given or derived,
+// checked against every file any entry reads, against the batch file itself
+// and the program's files, and against one another, before the first entry
+// runs. One line per refusal, naming the entries; empty when it may run.
+QStringList BatchRefusals(const std::vector<const TBtc8Rec *> &entries, const QString &batchFile,
+                          const std::vector<TNamedFile> &programFiles);
 
 class TBtc8List {
 public:

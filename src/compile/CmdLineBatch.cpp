@@ -10,6 +10,7 @@
 #include "compile/OutputNames.h"
 #include "compile/OutputViewer.h"
 #include "compile/PdfExport.h"
+#include "compile/ProgramFiles.h"
 #include "data/DataLoader.h"
 #include "data/QD7Import.h"
 #include "data/QDDataModule.h"
@@ -114,6 +115,19 @@ QString UsDateTime(TDateTime value)
     return DateTimeToStr(value, USFormatSettings());
 }
 
+// Why a file named to be read is not read: it does not exist, or it is no
+// plain file (a folder, a device or a pipe, which would never end or never
+// answer).
+QString MissingFileMessage(const QString &what, const QString &name)
+{
+    const QFileInfo info(name);
+    if (info.isDir())
+        return what + QStringLiteral(" is a folder, not a file: ") + name;
+    if (info.exists())
+        return what + QStringLiteral(" is not a plain file (a device or a pipe): ") + name;
+    return what + QStringLiteral(" does not exist: ") + name;
+}
+
 // The process's command line, arguments with blanks quoted.
 QString ProcessCommandLine()
 {
@@ -188,14 +202,14 @@ const std::array<TCommands::TCommandKey, 38> &TCommands::TCommandKey::Table()
              }
              c.bFileName = QFileInfo(c.FileName).isFile();
              if (!c.bFileName)
-                 c.ParseMessage(QStringLiteral("Data file does not exist: ") + c.FileName);
+                 c.ParseMessage(MissingFileMessage(QStringLiteral("Data file"), c.FileName));
          }},
         {"FORMATFILE=",
          [](C &c, const QString &v) {
              c.Template = c.FixPath(Dequote(v.trimmed()));
              c.bTemplate = QFileInfo(c.Template).isFile();
              if (!c.bTemplate)
-                 c.ParseMessage(QStringLiteral("Format file does not exist: ") + c.Template);
+                 c.ParseMessage(MissingFileMessage(QStringLiteral("Format file"), c.Template));
          }},
         {"DEBUG=",
          [](C &c, const QString &v) {
@@ -627,14 +641,21 @@ bool TCommands::ProcessCommands()
     return CommpileAndFinish();
 }
 
-QStringList TCommands::Inputs() const
+TRunFilePlan TCommands::InputPlan() const
 {
-    return {FileName, m_designFile, BatchName};
+    const QString run = QStringLiteral("of the run");
+    TRunFilePlan plan;
+    plan.AddInput(FileName, QStringLiteral("the data file"), run);
+    plan.AddInput(m_designFile, QStringLiteral("the design"), run);
+    plan.AddInput(BatchName, QStringLiteral("the command file"), run);
+    for (const TNamedFile &file : ProgramFilesOfRun(DNA()))
+        plan.AddInput(file.Name, file.What, run);
+    return plan;
 }
 
-QStringList TCommands::OutputFiles(int pages) const
+std::vector<TNamedFile> TCommands::OutputFiles(int pages) const
 {
-    QStringList files;
+    std::vector<TNamedFile> files;
     const std::array<std::pair<bool, const QString *>, 7> outputs{{{bQDTName, &QDTName},
                                                                    {bXPdf, &XPdf},
                                                                    {bHTMLName, &HTMLName},
@@ -645,30 +666,44 @@ QStringList TCommands::OutputFiles(int pages) const
     for (const auto &[asked, name] : outputs) {
         if (!asked)
             continue;
-        if (name == &HTMLName)
-            files << HtmlFileNames(HTMLName, 1, pages);
-        else
-            files << *name;
+        files.push_back({*name, QString()});
+        if (name != &HTMLName)
+            continue;
+        for (int page = 1; page <= pages; ++page) {
+            const QString picture = HtmlPictureName(HTMLName, page);
+            files.push_back({picture, QStringLiteral("the picture [%1] of page %2 of the HTML page [%3]")
+                                          .arg(picture)
+                                          .arg(page)
+                                          .arg(HTMLName)});
+        }
     }
     return files;
 }
 
 bool TCommands::RefuseMeetingFiles(int pages)
 {
-    const QStringList inputs = Inputs();
-    const QStringList outputs = OutputFiles(pages);
-    const QStringList refusals = PlannedOutputRefusals(outputs, inputs);
+    const QString run = QStringLiteral("of the run");
+    const std::vector<TNamedFile> outputs = OutputFiles(pages);
+    TRunFilePlan plan = InputPlan();
+    // The report is checked against every other file of the run: it goes
+    // beside the command file rather than over one of them.
+    TRunFilePlan reportPlan = plan;
+    for (const TNamedFile &output : outputs) {
+        plan.AddOutput(output.Name, run, output.What);
+        reportPlan.AddInput(output.Name, QStringLiteral("the output"), run);
+    }
+    const QStringList refusals = plan.Refusals();
     for (const QString &refusal : refusals)
         AddError(QStringLiteral("ERROR: ") + refusal + u'.');
-    QString reportRefusal = OutputRefusal(DebugName, inputs);
-    if (reportRefusal.isEmpty())
-        reportRefusal = OutputMeetingRefusal(DebugName, outputs);
-    if (!reportRefusal.isEmpty()) {
-        AddError(QStringLiteral("ERROR: ") + reportRefusal + QStringLiteral("; the report goes to ") + m_defaultReport +
-                 u'.');
+
+    reportPlan.AddOutput(DebugName, QStringLiteral("of the run"), QStringLiteral("the report [%1]").arg(DebugName));
+    const QStringList reportRefusals = reportPlan.Refusals();
+    if (!reportRefusals.isEmpty()) {
+        AddError(QStringLiteral("ERROR: ") + reportRefusals.first() + QStringLiteral("; the report goes to ") +
+                 m_defaultReport + u'.');
         DebugName = m_defaultReport;
     }
-    if (refusals.isEmpty() && reportRefusal.isEmpty())
+    if (refusals.isEmpty() && reportRefusals.isEmpty())
         return false;
     AddError(QStringLiteral("ERROR: The run was refused: none of its outputs was written."));
     return true;
@@ -951,9 +986,11 @@ QString TCommands::WriteReport()
         report.append(Separator);
         report.append(errors);
     }
-    // The report never replaces an input of the run, wherever it was asked to go.
-    if (const QString refusal = OutputRefusal(DebugName, Inputs()); !refusal.isEmpty())
-        throw Exception(refusal);
+    // The report never replaces a file the run reads, wherever it was asked to go.
+    TRunFilePlan plan = InputPlan();
+    plan.AddOutput(DebugName, QStringLiteral("of the run"), QStringLiteral("the report [%1]").arg(DebugName));
+    if (const QStringList refusals = plan.Refusals(); !refusals.isEmpty())
+        throw Exception(refusals.first());
     SaveFileAtomic(DebugName, (report.join(u'\n') + u'\n').toUtf8());
     if (!Headless)
         OpenReportFile(DebugName);

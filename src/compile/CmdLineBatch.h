@@ -31,6 +31,7 @@
 
 #include "compile/BatchCompile.h"
 #include "compile/LogDocument.h"
+#include "compile/OutputNames.h"
 #include "compile/RasterExport.h"
 #include "log/LVHeader.h"
 #include "platform/Compat.h"
@@ -203,12 +204,13 @@ private:
     bool OutputWritten(const QString &name) const;
     // The PDF and the HTML page, fed by one page run.
     void WritePagedOutputs();
-    // The files the run reads: the data file, the design and the command file.
-    QStringList Inputs() const;
+    // A plan of the files the run reads: the data file, the design, the
+    // command file and the program's files (ProgramFilesOfRun).
+    TRunFilePlan InputPlan() const;
     // Every output file the run writes, in the order it writes them: the
     // outputs asked for, with the pictures of the HTML page's pages 1 to
-    // pages after the page.
-    QStringList OutputFiles(int pages) const;
+    // pages after the page (empty words for an output named as given).
+    std::vector<TNamedFile> OutputFiles(int pages) const;
     // Refuses the run when a file it writes (the outputs, the pictures of
     // pages 1 to pages, the report) is an input or the same file as another
     // one it writes: every such file is an error, and the run then writes

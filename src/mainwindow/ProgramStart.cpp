@@ -45,6 +45,10 @@ TStartKind StartKindOf(const QStringList &arguments, bool hasDisplay)
         return TStartKind::Unregistering;
     if (hasSwitch(arguments, QStringLiteral("Diag")))
         return TStartKind::Diag;
+    // Without a display a run named anywhere among the arguments runs, and
+    // whatever else was given is refused by name: no window could open it.
+    if (!hasDisplay && std::any_of(arguments.begin(), arguments.end(), IsBatchArgument))
+        return TStartKind::Unattended;
     return TStartKind::Window;
 }
 

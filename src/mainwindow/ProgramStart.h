@@ -9,8 +9,9 @@
 
 // The kinds of start that are decided before anything else runs.
 enum class TStartKind {
-    Unattended,     // "BATCH=<file>" (unless it asks to show its log and there is a
-                    // display), or a ".btc8" file without a display: runs and ends
+    Unattended,     // "BATCH=<file>" first (unless it asks to show its log and there
+                    // is a display), or without a display a "BATCH=" or ".btc8"
+                    // argument anywhere: runs every one of them and ends
     Registering,    // "-RegServer": the desktop entry and document types are installed
     Unregistering,  // "-Unregserver": they are removed
     Diag,           // "-Diag": the diagnostic report is written, no window

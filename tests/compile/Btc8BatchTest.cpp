@@ -23,9 +23,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QTextStream>
 
 #include <functional>
+#include <map>
 
 using namespace outputtest;
 
@@ -446,10 +448,125 @@ TEST_F(Btc8Run, TwoFilesOfAnEntryThatMeetEndItBeforeAnythingIsWritten)
         TNoticeCapture capture;
         EXPECT_FALSE(rec->Compile().Succeeded) << c.what;
         ASSERT_EQ(capture.Errors().size(), 1) << c.what;
-        EXPECT_TRUE(capture.Errors()[0].contains(QStringLiteral("names the same file as the output [")))
+        EXPECT_TRUE(capture.Errors()[0].contains(QStringLiteral("names the same file as the output [")) ||
+                    capture.Errors()[0].contains(QStringLiteral("] is asked for twice in the run.")))
             << capture.Errors()[0].toStdString();
         EXPECT_EQ(entryFiles(), before) << c.what;
     }
+}
+
+// The whole batch is checked before its first entry runs: an output of one
+// entry that is a file another entry reads or writes (given or derived from
+// the data file's name), the batch file itself or a library refuses the
+// run, which writes nothing, names both entries and ends 1.
+TEST_F(Btc8Run, AnOutputMeetingAFileOfAnotherEntryRefusesTheWholeBatch)
+{
+    const QString batch = TempPath(QStringLiteral("both.btc8"));
+    const QString keywords = TempPath(QStringLiteral("Keys.qdkey"));
+    QFile::copy(ShippedData(QStringLiteral("Quendal8.qdkey")), keywords);
+    DNA().SetQdKeyWords(keywords);
+    const struct {
+        const char *what;
+        std::function<void(TBtc8Rec &first, TBtc8Rec &second)> ask;
+        const char *said;  // in the refusal
+    } cases[] = {
+        {"the first PDF over the second data file",
+         [this](TBtc8Rec &first, TBtc8Rec &) {
+             first.PdfName = folder + QStringLiteral("/./GB-12.ldat8");
+             first.Actions.Include(baPdf);
+         },
+         "The output [%1/./GB-12.ldat8] of entry 1 is the data file [%1/GB-12.ldat8] of entry 2"},
+        {"a PDF over the batch file",
+         [&batch](TBtc8Rec &, TBtc8Rec &second) {
+             second.PdfName = batch;
+             second.Actions.Include(baPdf);
+         },
+         "of entry 2 is the batch file ["},
+        {"the first log over the second design",
+         [this](TBtc8Rec &first, TBtc8Rec &second) {
+             second.DesignName = folder + QStringLiteral("/Geotechnical1.LDFX8");
+             first.LogName = second.DesignName;
+             first.Actions.Include(baSave);
+         },
+         "of entry 1 is the design ["},
+        {"one PDF name for both",
+         [this](TBtc8Rec &first, TBtc8Rec &second) {
+             first.PdfName = second.PdfName = folder + QStringLiteral("/both.pdf");
+             first.Actions.Include(baPdf);
+             second.Actions.Include(baPdf);
+         },
+         "of entry 2 is also an output of entry 1"},
+        {"one borehole with two designs, each with its picture",
+         [this](TBtc8Rec &first, TBtc8Rec &second) {
+             second.DataName = first.DataName;
+             second.DesignName = folder + QStringLiteral("/Geotechnical1.LDFX8");
+             first.PdfName = folder + QStringLiteral("/one.pdf");
+             second.PdfName = folder + QStringLiteral("/two.pdf");
+             for (TBtc8Rec *entry : {&first, &second}) {
+                 entry->Actions.Include(baPdf);
+                 entry->Actions.Include(baPng);
+             }
+         },
+         "The PNG picture [%1/MW-3.png] of entry 2 names the same file as the PNG picture [%1/MW-3.png] of entry 1"},
+        {"a PDF over a picture of the other entry's HTML page",
+         [this](TBtc8Rec &first, TBtc8Rec &second) {
+             first.PdfName = folder + QStringLiteral("/GB-12_2.png");
+             first.Actions.Include(baPdf);
+             second.Actions.Include(baHtml);
+         },
+         "may be one of the pictures the HTML page [%1/GB-12.html] of entry 2 writes"},
+        {"a PDF over the keyword table",
+         [&keywords](TBtc8Rec &, TBtc8Rec &second) {
+             second.PdfName = keywords;
+             second.Actions.Include(baPdf);
+         },
+         "of entry 2 is the keyword table ["},
+    };
+    const auto folderFiles = [this] {
+        std::map<QString, QByteArray> files;
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            files[name] = pdftest::ReadAll(folder + u'/' + name);
+        return files;
+    };
+    for (const auto &c : cases) {
+        TBtc8List list;
+        list.Add(Entry(QStringLiteral("MW-3.ldat8")));
+        list.Add(Entry(QStringLiteral("GB-12.ldat8")));
+        c.ask(list.Items(0), list.Items(1));
+        ASSERT_TRUE(list.SaveToFile(batch));
+        const QByteArray batchBefore = pdftest::ReadAll(batch);
+        const QByteArray keywordsBefore = pdftest::ReadAll(keywords);
+        const auto before = folderFiles();
+        QString text;
+        QTextStream err(&text);
+        EXPECT_EQ(RunBatchFile(batch, err), 1) << c.what;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.said).replace(QStringLiteral("%1"), folder)))
+            << c.what << "\n"
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("ERROR: The run was refused: none of its outputs was written.")))
+            << c.what;
+        EXPECT_FALSE(text.contains(QStringLiteral("Entry 1:"))) << c.what << ": an entry ran";
+        EXPECT_TRUE(folderFiles() == before) << c.what << ": a file was written or changed";
+        EXPECT_EQ(pdftest::ReadAll(batch), batchBefore) << c.what;
+        EXPECT_EQ(pdftest::ReadAll(keywords), keywordsBefore) << c.what;
+    }
+}
+
+// Every route prints last: an entry that saves, prints and writes its PDF
+// where there is no printer writes the log and the PDF, and the print's
+// failure fails the entry.
+TEST_F(Btc8Run, ThePrintComesAfterEveryFileOfTheEntry)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers; nothing is printed by a test";
+    auto rec = Entry(QStringLiteral("MW-3.ldat8"));
+    for (TBatchAction action : {baSave, baPrint, baPdf, baPng})
+        rec->Actions.Include(action);
+    TNoticeCapture capture;
+    EXPECT_FALSE(rec->Compile().Succeeded);
+    EXPECT_EQ(capture.Errors(), QStringList{QStringLiteral("No printers are installed.")});
+    for (TBatchAction action : {baSave, baPdf, baPng})
+        EXPECT_TRUE(QFile::exists(rec->OutputName(action))) << rec->OutputName(action).toStdString();
 }
 
 TEST_F(Btc8Run, SkippedDesignItemsFailTheUnattendedRun)

@@ -14,6 +14,7 @@
 #include "platform/Compat.h"
 #include "resources/EnRasterTools.h"
 #include "shell/HXStrings.h"
+#include "shell/ZardozFrm.h"
 
 #include "compile/OutputTestSupport.h"
 #include "compile/PdfTestSupport.h"
@@ -553,6 +554,28 @@ TEST_F(CmdLineBatch, PrintingWithoutPrinterIsAnError)
 
 // Only a plain file is read as a command or batch file: a pipe would wait for
 // a writer and a device would never end, and each is told for what it is.
+// A data file or design that is there but no plain file is told for what it
+// is, not as missing.
+TEST_F(CmdLineBatch, ADataFileOrDesignThatIsNoPlainFileIsToldForWhatItIs)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(File(QStringLiteral("pipe.ldat8"))).constData(), 0600), 0);
+    QDir().mkpath(File(QStringLiteral("folder.LDFX8")));
+    const struct {
+        const char *lines;
+        const char *said;
+    } cases[] = {
+        {"DATAFILE=pipe.ldat8\nFORMATFILE=Lithology1.LDFX8\nPDF=x.pdf\n",
+         "ERROR: Data file is not a plain file (a device or a pipe): "},
+        {"DATAFILE=MW-3.ldat8\nFORMATFILE=folder.LDFX8\nPDF=x.pdf\n", "ERROR: Format file is a folder, not a file: "},
+        {"DATAFILE=none.ldat8\nFORMATFILE=Lithology1.LDFX8\nPDF=x.pdf\n", "ERROR: Data file does not exist: "},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Run(QString::fromLatin1(c.lines)), 1) << c.lines;
+        const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+        EXPECT_TRUE(report.contains(QLatin1String(c.said))) << report.toStdString();
+    }
+}
+
 TEST_F(CmdLineBatch, ACommandFileThatIsNoPlainFileEndsWithStatusOneAndSaysWhatItIs)
 {
     const QString fifo = File(QStringLiteral("commands.pipe"));
@@ -710,8 +733,11 @@ TEST_F(CmdLineBatch, TwoOutputsNamingOneFileAreRefused)
         EXPECT_EQ(Run(run + QString::fromLatin1(c.lines), &printed), 1) << c.lines;
         EXPECT_FALSE(QFile::exists(File(QString::fromLatin1(c.file)))) << c.lines;
         const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
-        EXPECT_TRUE(report.contains(QStringLiteral("] names the same file as the output ["))) << c.lines << "\n"
-                                                                                              << report.toStdString();
+        // A name given twice is said to be so, not named twice over.
+        EXPECT_TRUE(report.contains(QStringLiteral("] names the same file as the output [")) ||
+                    report.contains(QStringLiteral("] is asked for twice in the run.")))
+            << c.lines << "\n"
+            << report.toStdString();
         EXPECT_FALSE(printed.contains(QStringLiteral("The run succeeded"))) << printed.toStdString();
     }
 }
@@ -789,12 +815,65 @@ TEST_F(CmdLineBatch, AnyTwoFilesOfARunThatMeetRefuseItBeforeAnythingIsWritten)
         EXPECT_FALSE(printed.contains(QStringLiteral("The run succeeded"))) << c.label.toStdString();
         const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
         EXPECT_TRUE(report.contains(QStringLiteral("names the same file as the output [")) ||
-                    report.contains(QStringLiteral("] of the run.")))
+                    report.contains(QStringLiteral("] of the run.")) ||
+                    report.contains(QStringLiteral("] is asked for twice in the run.")))
             << c.label.toStdString() << "\n"
             << report.toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral("ERROR: The run was refused: none of its outputs was written.")))
             << c.label.toStdString();
         EXPECT_TRUE(FolderFiles(folder) == before) << c.label.toStdString() << ": a file was written or changed";
+    }
+}
+
+// The files every run reads besides those it is given (the libraries, the
+// settings file, the program's log, the files of the program's folder) are
+// inputs too: an output or the report naming one refuses the run, and the
+// file stays as it was.
+TEST_F(CmdLineBatch, AnOutputThatIsAFileOfTheProgramIsRefused)
+{
+    // Copies the run may not touch, rather than the libraries the build ships.
+    QDir().mkpath(File(QStringLiteral("lib")));
+    for (const char *name : {"Quendal8.qdkey", "Quendal8.HxPat", "hx_sym.Sym"})
+        QFile::copy(ShippedData(QLatin1String(name)), File(QStringLiteral("lib/") + QLatin1String(name)));
+    DNA().SetQdKeyWords(File(QStringLiteral("lib/Quendal8.qdkey")));
+    DNA().SetQdPatterns(File(QStringLiteral("lib/Quendal8.HxPat")));
+    DNA().SetQdSymbols(File(QStringLiteral("lib/hx_sym.Sym")));
+    QDir().mkpath(DNA().PrgData);
+    const QString stored = DNA().PrgData + QStringLiteral("ProjHistory.txt");
+    for (const QString &own : {DNA().IniFileName(), ZardozDefaultLogPath(), stored}) {
+        QDir().mkpath(QFileInfo(own).absolutePath());
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept\n");
+    }
+    const struct {
+        const char *key;
+        QString file;
+        const char *what;
+    } cases[] = {
+        {"PDF=", File(QStringLiteral("lib/Quendal8.qdkey")), "the keyword table"},
+        {"DEBUG=", File(QStringLiteral("lib/Quendal8.HxPat")), "the pattern library"},
+        {"SAVEFILE=", File(QStringLiteral("sub/../lib/hx_sym.Sym")), "the symbol library"},
+        {"PDF=", DNA().IniFileName(), "the settings file"},
+        {"PNG=", ZardozDefaultLogPath(), "the program's log"},
+        {"JPEG=", stored, "a file of the program"},
+    };
+    QDir().mkpath(File(QStringLiteral("sub")));
+    for (const auto &c : cases) {
+        const QByteArray before = pdftest::ReadAll(c.file);
+        QFile::remove(File(QStringLiteral("commands.err.txt")));
+        QString printed;
+        EXPECT_EQ(Run(QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=20\nPDF=fine.pdf\n") +
+                          QLatin1String(c.key) + c.file + u'\n',
+                      &printed),
+                  1)
+            << c.key << c.what;
+        EXPECT_FALSE(printed.contains(QStringLiteral("The run succeeded"))) << printed.toStdString();
+        EXPECT_EQ(pdftest::ReadAll(c.file), before) << c.what;
+        EXPECT_FALSE(QFile::exists(File(QStringLiteral("fine.pdf")))) << c.what;
+        const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
+        EXPECT_TRUE(report.contains(QLatin1String(c.what) + QStringLiteral(" ["))) << c.what << "\n"
+                                                                                   << report.toStdString();
     }
 }
 

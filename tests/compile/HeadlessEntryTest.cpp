@@ -35,6 +35,10 @@ protected:
     // largest file in bytes the program may write (ulimit -f).
     int Run(const QString &argument, QString *errors = nullptr, rlim_t fileSizeLimit = RLIM_INFINITY)
     {
+        return Run(QStringList{argument}, errors, fileSizeLimit);
+    }
+    int Run(const QStringList &arguments, QString *errors = nullptr, rlim_t fileSizeLimit = RLIM_INFINITY)
+    {
         QProcess process;
         if (fileSizeLimit != RLIM_INFINITY)
             process.setChildProcessModifier([fileSizeLimit] {
@@ -49,7 +53,7 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
         QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         process.setProcessEnvironment(environment);
-        process.start(program, {argument});
+        process.start(program, arguments);
         EXPECT_TRUE(process.waitForFinished(120000));
         if (errors)
             *errors = QString::fromUtf8(process.readAllStandardError());
@@ -115,6 +119,45 @@ TEST_F(HeadlessEntry, AFreshHomeCompilesAnInstalledSample)
     EXPECT_EQ(Run(QStringLiteral("batch=") + bad.fileName(), &errors), 1);
     EXPECT_TRUE(errors.trimmed().endsWith(QStringLiteral("Report: ") + Samples() + QStringLiteral("bad.err.txt")))
         << errors.toStdString();
+}
+
+// Every argument of a start without a display runs, or is refused by its
+// name; the status is 0 only when every one ran and succeeded.
+TEST_F(HeadlessEntry, EveryArgumentRunsOrIsRefusedByName)
+{
+    ASSERT_EQ(Run(QStringLiteral("BATCH=") + home.filePath(QStringLiteral("none.txt"))), 1);  // installs the samples
+    const auto commandFile = [this](const char *name, const char *output) {
+        QFile file(Samples() + QLatin1String(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nSCALE=20\nPDF=") + output + '\n');
+        return Samples() + QLatin1String(name);
+    };
+    const QString c1 = QStringLiteral("BATCH=") + commandFile("c1.txt", "c1.pdf");
+    const QString c2 = QStringLiteral("BATCH=") + commandFile("c2.txt", "c2.pdf");
+    const QString missing = QStringLiteral("BATCH=") + Samples() + QStringLiteral("missing.txt");
+    const QString data = Samples() + QStringLiteral("GB-12.ldat8");
+    const struct {
+        QStringList arguments;
+        int status;
+        std::vector<const char *> written;
+        const char *named;  // in the error output, or nothing
+    } cases[] = {
+        {{c1, c2}, 0, {"c1.pdf", "c2.pdf"}, nullptr},
+        {{missing, c2}, 1, {"c2.pdf"}, "missing.txt"},
+        {{data, c1}, 1, {"c1.pdf"}, "GB-12.ldat8] was not opened"},
+        {{c1, data}, 1, {"c1.pdf"}, "GB-12.ldat8] was not opened"},
+    };
+    for (const auto &c : cases) {
+        for (const char *name : {"c1.pdf", "c2.pdf"})
+            QFile::remove(Samples() + QLatin1String(name));
+        QString errors;
+        EXPECT_EQ(Run(c.arguments, &errors), c.status) << c.arguments.join(u' ').toStdString() << errors.toStdString();
+        for (const char *name : c.written)
+            EXPECT_TRUE(QFileInfo::exists(Samples() + QLatin1String(name)))
+                << name << " " << c.arguments.join(u' ').toStdString() << errors.toStdString();
+        if (c.named)
+            EXPECT_TRUE(errors.contains(QLatin1String(c.named))) << errors.toStdString();
+    }
 }
 
 TEST_F(HeadlessEntry, ABatchFileRunsEveryEntry)

@@ -38,6 +38,12 @@ TEST(ProgramStart, KindOfStart)
         {{QStringLiteral("-Embedding")}, true, TStartKind::Window},
         {{QStringLiteral("/x/Well.ldat8")}, true, TStartKind::Window},
         {{QStringLiteral("Diag")}, true, TStartKind::Window},  // a file name, not a switch
+        // Without a display a run anywhere among the arguments makes the start
+        // an unattended one, which runs it and refuses the documents by name.
+        {{QStringLiteral("/x/GB-12.ldat8"), QStringLiteral("/x/b.btc8")}, false, TStartKind::Unattended},
+        {{QStringLiteral("/x/GB-12.ldat8"), QStringLiteral("BATCH=/x/c.txt")}, false, TStartKind::Unattended},
+        {{QStringLiteral("/x/GB-12.ldat8"), QStringLiteral("/x/b.btc8")}, true, TStartKind::Window},
+        {{QStringLiteral("/x/GB-12.ldat8"), QStringLiteral("/x/c.txt")}, false, TStartKind::Window},
     };
     for (const Case &c : cases)
         EXPECT_EQ(StartKindOf(c.arguments, c.display), c.kind) << c.arguments.join(u' ').toStdString();

@@ -320,7 +320,7 @@ void TBatchFrm::CompileClick()
     entries.reserve(size_t(BatList.Count()));
     for (int i = 0; i < BatList.Count(); ++i)
         entries.push_back(BatList.Items(i));
-    Running = TBatchJob::Start(std::move(entries));
+    Running = TBatchJob::Start(std::move(entries), BatList.Filename);
     CompileBtn->setEnabled(false);
     // A dialog closed meanwhile is simply not told.
     connect(Running, &TBatchJob::Finished, this, [this] { CompileBtn->setEnabled(true); });

@@ -3,6 +3,7 @@
 #include "compile/CompileHeaderItems.h"
 #include "compile/LogDocument.h"
 #include "compile/LogReceiver.h"
+#include "compile/ProgramFiles.h"
 #include "compile/SharedStateForWorkers.h"
 #include "compile/ui/LogExportCommands.h"
 #include "log/QDBaseList.h"
@@ -30,34 +31,54 @@ TLogReceiver *NewLogPage()
 
 // Every page of the log on the default printer, as a job of its own beside
 // the window; the question of a sheet smaller than the page is asked here.
-void PrintEveryPage(TLogDocument &document)
+// False when there is no printer to print on.
+bool PrintEveryPage(TLogDocument &document)
 {
+    const int pages = document.GetPageCount();
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         ZardozError(QStringLiteral("No printers are installed."), 0);
-        return;
+        return false;
     }
     const QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().first()
                                                                    : QPrinterInfo::defaultPrinter(),
                            QPrinter::HighResolution);
-    PrintLogCommand(document, printer, 1, document.GetPageCount());
+    PrintLogCommand(document, printer, 1, pages);
+    return true;
 }
 
 }  // namespace
 
-TBatchJob::TBatchJob(std::vector<TBtc8Rec> entries) : m_entries(std::move(entries))
+TBatchJob::TBatchJob(std::vector<TBtc8Rec> entries, const QString &batchFile)
+    : m_entries(std::move(entries)), m_batchFile(batchFile)
 {
 }
 
-TBatchJob *TBatchJob::Start(std::vector<TBtc8Rec> entries)
+TBatchJob *TBatchJob::Start(std::vector<TBtc8Rec> entries, const QString &batchFile)
 {
-    auto *job = new TBatchJob(std::move(entries));
+    auto *job = new TBatchJob(std::move(entries), batchFile);
     // From the window's loop: the caller connects to the run first.
     QMetaObject::invokeMethod(job, &TBatchJob::NextEntry, Qt::QueuedConnection);
     return job;
 }
 
+bool TBatchJob::Refused() const
+{
+    std::vector<const TBtc8Rec *> entries;
+    for (const TBtc8Rec &entry : m_entries)
+        entries.push_back(&entry);
+    const QStringList refusals = BatchRefusals(entries, m_batchFile, ProgramFilesOfRun(DNA()));
+    if (refusals.isEmpty())
+        return false;
+    ZardozError(refusals.join(QStringLiteral(".\n")) +
+                    QStringLiteral(".\nThe batch was not compiled: none of its outputs was written."),
+                0);
+    return true;
+}
+
 void TBatchJob::NextEntry()
 {
+    if (m_next == 0 && Refused())
+        return Finish();
     while (m_next < Entries()) {
         const int index = m_next++;
         const TBtc8Rec &entry = m_entries[size_t(index)];
@@ -109,22 +130,33 @@ void TBatchJob::EntryEnded(int index, bool done, bool cancelled, const QString &
     KeepWarnings(index);
     if (m_written) {
         taken->Settle();
-        if (m_run.Succeeded)
-            ++m_done;
-        if (m_run.Document) {
-            TLogDocument &document = *m_run.Document;
-            if (m_run.Succeeded && entry.Actions.Contains(baSave) && !entry.LogName.isEmpty() && DNA().QdLogHistory)
-                DNA().QdLogHistory->AddFile(entry.LogName);
-            if (m_run.Succeeded && entry.Actions.Contains(baPrint))
-                PrintEveryPage(document);
-            // A viewer page shows the log when one can be made.
-            std::unique_ptr<TQDBaseList> log = document.TakeList();
-            if (TLogReceiver *page = NewLogPage())
-                page->LoadFromList(log);
-            // What the page did not take (the log no page shows, or the
-            // empty one a new page had) is read by nothing any more.
-            m_buffers.Reclaim(std::move(log));
+        bool entryDone = m_run.Succeeded;
+        // This runs from the window's event loop: what fails here (a log
+        // whose pages cannot be counted for the print) ends this entry, not
+        // the program.
+        try {
+            if (m_run.Document) {
+                TLogDocument &document = *m_run.Document;
+                if (m_run.Succeeded && entry.Actions.Contains(baSave) && !entry.LogName.isEmpty() && DNA().QdLogHistory)
+                    DNA().QdLogHistory->AddFile(entry.LogName);
+                if (m_run.Succeeded && entry.Actions.Contains(baPrint))
+                    entryDone = PrintEveryPage(document);
+                // A viewer page shows the log when one can be made.
+                std::unique_ptr<TQDBaseList> log = document.TakeList();
+                if (TLogReceiver *page = NewLogPage())
+                    page->LoadFromList(log);
+                // What the page did not take (the log no page shows, or the
+                // empty one a new page had) is read by nothing any more.
+                m_buffers.Reclaim(std::move(log));
+            }
+        } catch (const std::exception &e) {
+            entryDone = false;
+            ZardozError(Format(QStringLiteral("Entry %d of %d (%s) could not be completed: %s"),
+                               {index + 1, Entries(), ExtractFileName(entry.DataName), QString::fromUtf8(e.what())}),
+                        0);
         }
+        if (entryDone)
+            ++m_done;
     }
     m_run = TBtc8Rec::TRun();
     if (cancelled) {

@@ -30,8 +30,11 @@ class TBatchJob : public QObject {
     Q_OBJECT
 public:
     // Starts compiling the entries, one after the other, and returns. The
-    // run deletes itself once it has told Finished.
-    static TBatchJob *Start(std::vector<TBtc8Rec> entries);
+    // run deletes itself once it has told Finished. Before the first entry
+    // every file of every entry is checked against every other (and against
+    // batchFile, the list's file, when it has one): a batch one of whose
+    // outputs meets another file of it runs no entry and says why.
+    static TBatchJob *Start(std::vector<TBtc8Rec> entries, const QString &batchFile = QString());
 
     int Entries() const { return int(m_entries.size()); }
     // The entries whose every output was written.
@@ -42,7 +45,9 @@ signals:
     void Finished();
 
 private:
-    explicit TBatchJob(std::vector<TBtc8Rec> entries);
+    TBatchJob(std::vector<TBtc8Rec> entries, const QString &batchFile);
+    // True (after saying why) when an output of the batch meets another of its files.
+    bool Refused() const;
     // Takes the next entry that can run and starts its job; ends the run
     // when there is none.
     void NextEntry();
@@ -52,6 +57,7 @@ private:
     void Finish();
 
     std::vector<TBtc8Rec> m_entries;
+    QString m_batchFile;
     // The entries' logs are compiled one after the other, each into the memory of the one before.
     TCompileBuffers m_buffers;
     int m_next = 0;
