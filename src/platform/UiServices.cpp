@@ -38,6 +38,20 @@ QString withoutAccessKeys(const QString &caption)
     return plain;
 }
 
+// The text without its rules (lines of underscores, dashes or equal signs
+// only), which set parts of a notice apart on the screen.
+QString withoutRules(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    lines.removeIf([](const QString &line) {
+        const QString trimmed = line.trimmed();
+        return !trimmed.isEmpty() && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+            return c == u'_' || c == u'-' || c == u'=' || c.isSpace();
+        });
+    });
+    return lines.join(u'\n');
+}
+
 // Joins the non-empty parts with ": ", each part on one line.
 QString joinParts(std::initializer_list<QString> parts)
 {
@@ -97,8 +111,19 @@ QString describe(const MessageRequest &request)
 {
     const QString kind =
         request.kind == MessageKind::Custom ? QStringLiteral("Message") : standardCaption(request.kind);
-    const QString caption = request.caption == kind ? QString() : request.caption;
-    return joinParts({kind, caption, request.instruction, request.text});
+    // A line says its kind once: "Error:" as the caption, or "Error: " at
+    // the head of the text, says nothing more.
+    const auto isKind = [&kind](QString words) {
+        words = words.trimmed();
+        while (words.endsWith(u':') || words.endsWith(u'!'))
+            words.chop(1);
+        return words.compare(kind, Qt::CaseInsensitive) == 0;
+    };
+    const QString caption = isKind(request.caption) ? QString() : request.caption;
+    QString text = withoutRules(request.text);
+    if (const qsizetype colon = text.indexOf(u':'); colon > 0 && isKind(text.left(colon)))
+        text = text.mid(colon + 1);
+    return joinParts({kind, caption, request.instruction, text});
 }
 
 QString describe(const FileRequest &request)

@@ -152,11 +152,13 @@ TEST_F(HeadlessEntry, EveryArgumentRunsOrIsRefusedByName)
             QFile::remove(Samples() + QLatin1String(name));
         QString errors;
         EXPECT_EQ(Run(c.arguments, &errors), c.status) << c.arguments.join(u' ').toStdString() << errors.toStdString();
-        for (const char *name : c.written)
+        for (const char *name : c.written) {
             EXPECT_TRUE(QFileInfo::exists(Samples() + QLatin1String(name)))
                 << name << " " << c.arguments.join(u' ').toStdString() << errors.toStdString();
-        if (c.named)
+        }
+        if (c.named) {
             EXPECT_TRUE(errors.contains(QLatin1String(c.named))) << errors.toStdString();
+        }
     }
 }
 

@@ -207,18 +207,20 @@ protected:
     {
         for (const auto &[input, content] : inputs) {
             // The program's log is written by the program as it runs.
-            if (input != ZardozDefaultLogPath())
-                EXPECT_EQ(Content(input), content)
-                    << label.toStdString() << ": an input changed: " << input.toStdString();
+            if (input == ZardozDefaultLogPath())
+                continue;
+            EXPECT_EQ(Content(input), content) << label.toStdString() << ": an input changed: " << input.toStdString();
         }
         if (status != 0) {
             EXPECT_EQ(status, 1) << label.toStdString();
-            for (const auto &[path, bytes] : before)
+            for (const auto &[path, bytes] : before) {
                 EXPECT_TRUE(after.count(path) && after.at(path) == bytes)
                     << label.toStdString() << ": a refused run changed " << path.toStdString();
-            for (const auto &[path, bytes] : after)
+            }
+            for (const auto &[path, bytes] : after) {
                 EXPECT_TRUE(before.count(path))
                     << label.toStdString() << ": a refused run wrote " << path.toStdString();
+            }
             return;
         }
         std::set<std::pair<dev_t, ino_t>> written;
