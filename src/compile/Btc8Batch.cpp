@@ -475,9 +475,11 @@ void TBtc8Rec::PlanFiles(TRunFilePlan &plan, const QString &owner, int pages) co
             plan.AddPagePictures(html, owner);
         for (int page = 1; page <= pages; ++page) {
             const QString picture = HtmlPictureName(html, page);
-            plan.AddOutput(
-                picture, owner,
-                QStringLiteral("the picture [%1] of page %2 of the HTML page [%3]").arg(picture).arg(page).arg(html));
+            plan.AddOutput(picture, owner,
+                           QStringLiteral("the output [%1] (the picture of page %2 of the HTML page [%3])")
+                               .arg(picture)
+                               .arg(page)
+                               .arg(html));
         }
     }
     for (const TFurtherOutput &further : FurtherOutputs()) {

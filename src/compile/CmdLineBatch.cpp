@@ -671,7 +671,7 @@ std::vector<TNamedFile> TCommands::OutputFiles(int pages) const
             continue;
         for (int page = 1; page <= pages; ++page) {
             const QString picture = HtmlPictureName(HTMLName, page);
-            files.push_back({picture, QStringLiteral("the picture [%1] of page %2 of the HTML page [%3]")
+            files.push_back({picture, QStringLiteral("the output [%1] (the picture of page %2 of the HTML page [%3])")
                                           .arg(picture)
                                           .arg(page)
                                           .arg(HTMLName)});
@@ -683,27 +683,26 @@ std::vector<TNamedFile> TCommands::OutputFiles(int pages) const
 bool TCommands::RefuseMeetingFiles(int pages)
 {
     const QString run = QStringLiteral("of the run");
-    const std::vector<TNamedFile> outputs = OutputFiles(pages);
     TRunFilePlan plan = InputPlan();
-    // The report is checked against every other file of the run: it goes
-    // beside the command file rather than over one of them.
-    TRunFilePlan reportPlan = plan;
-    for (const TNamedFile &output : outputs) {
+    for (const TNamedFile &output : OutputFiles(pages))
         plan.AddOutput(output.Name, run, output.What);
-        reportPlan.AddInput(output.Name, QStringLiteral("the output"), run);
-    }
     const QStringList refusals = plan.Refusals();
     for (const QString &refusal : refusals)
         AddError(QStringLiteral("ERROR: ") + refusal + u'.');
 
-    reportPlan.AddOutput(DebugName, QStringLiteral("of the run"), QStringLiteral("the report [%1]").arg(DebugName));
-    const QStringList reportRefusals = reportPlan.Refusals();
-    if (!reportRefusals.isEmpty()) {
-        AddError(QStringLiteral("ERROR: ") + reportRefusals.first() + QStringLiteral("; the report goes to ") +
+    // The report is written last, so it is checked against every other file
+    // of the run: the one line more it brings is its own. It then goes beside
+    // the command file rather than over one of them.
+    TRunFilePlan reportPlan = plan;
+    reportPlan.AddOutput(DebugName, run, QStringLiteral("the report [%1]").arg(DebugName));
+    const QStringList withReport = reportPlan.Refusals();
+    const bool reportRefused = withReport.size() > refusals.size();
+    if (reportRefused) {
+        AddError(QStringLiteral("ERROR: ") + withReport.last() + QStringLiteral("; the report goes to ") +
                  m_defaultReport + u'.');
         DebugName = m_defaultReport;
     }
-    if (refusals.isEmpty() && reportRefusals.isEmpty())
+    if (refusals.isEmpty() && !reportRefused)
         return false;
     AddError(QStringLiteral("ERROR: The run was refused: none of its outputs was written."));
     return true;

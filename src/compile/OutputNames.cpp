@@ -114,9 +114,11 @@ QString OutputMeetingRefusal(const QString &output, const QStringList &otherOutp
 {
     for (const QString &other : otherOutputs)
         if (SameFile(output, other))
-            return output == other ? QStringLiteral("The output [%1] is asked for twice in the run").arg(output)
-                                   : QStringLiteral("The output [%1] names the same file as the output [%2] of the run")
-                                         .arg(output, other);
+            return output == other
+                       ? QStringLiteral("The output [%1] is asked for twice: two outputs of the run name it")
+                             .arg(output)
+                       : QStringLiteral("The output [%1] names the same file as the output [%2] of the run")
+                             .arg(output, other);
     return QString();
 }
 
@@ -159,7 +161,7 @@ QStringList TRunFilePlan::Refusals() const
     TIdentities identities;
     QStringList refusals;
 
-    // "the output [x]", or the output's own words ("the picture [T1.png] of page 1 of ...").
+    // "the output [x]", or the output's own words ("the PNG picture [x]").
     const auto described = [](const TFile &output) {
         return output.What.isEmpty() ? QStringLiteral("the output [%1]").arg(output.Name) : output.What;
     };
@@ -223,10 +225,8 @@ QStringList TRunFilePlan::Refusals() const
             refusals
                 << (earlier->Name == output.Name && earlier->What.isEmpty() && output.What.isEmpty()
                         ? (earlier->Owner == output.Owner
-                               ? subject(output) + QStringLiteral(" is asked for twice") +
-                                     (output.Owner.startsWith(QLatin1String("of entry"))
-                                          ? QString()
-                                          : QStringLiteral(" in the run"))
+                               ? QStringLiteral("%1 is asked for twice: two outputs%2 name it")
+                                     .arg(subject(output), Owned(output.Owner))
                                : QStringLiteral("%1 is also an output%2").arg(subject(output), Owned(earlier->Owner)))
                         : QStringLiteral("%1 names the same file as %2%3")
                               .arg(subject(output), described(*earlier), Owned(earlier->Owner)));

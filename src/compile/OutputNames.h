@@ -36,7 +36,8 @@ QString OutputMeetingRefusal(const QString &output, const QStringList &otherOutp
 QStringList PlannedOutputRefusals(const QStringList &outputs, const QStringList &inputs);
 
 // A file of a run, with what it is to the run for messages: "the keyword
-// table", "the picture [T1.png] of page 1 of the HTML page [T.html]"...
+// table", "the output [T1.png] (the picture of page 1 of the HTML page
+// [T.html])"...
 struct TNamedFile {
     QString Name;
     QString What;

@@ -448,8 +448,9 @@ TEST_F(Btc8Run, TwoFilesOfAnEntryThatMeetEndItBeforeAnythingIsWritten)
         TNoticeCapture capture;
         EXPECT_FALSE(rec->Compile().Succeeded) << c.what;
         ASSERT_EQ(capture.Errors().size(), 1) << c.what;
-        EXPECT_TRUE(capture.Errors()[0].contains(QStringLiteral("names the same file as the output [")) ||
-                    capture.Errors()[0].contains(QStringLiteral("] is asked for twice in the run.")))
+        EXPECT_TRUE(
+            capture.Errors()[0].contains(QStringLiteral("names the same file as the output [")) ||
+            capture.Errors()[0].contains(QStringLiteral("] is asked for twice: two outputs of the run name it.")))
             << capture.Errors()[0].toStdString();
         EXPECT_EQ(entryFiles(), before) << c.what;
     }

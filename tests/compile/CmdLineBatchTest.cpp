@@ -735,7 +735,7 @@ TEST_F(CmdLineBatch, TwoOutputsNamingOneFileAreRefused)
         const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
         // A name given twice is said to be so, not named twice over.
         EXPECT_TRUE(report.contains(QStringLiteral("] names the same file as the output [")) ||
-                    report.contains(QStringLiteral("] is asked for twice in the run.")))
+                    report.contains(QStringLiteral("] is asked for twice: two outputs of the run name it.")))
             << c.lines << "\n"
             << report.toStdString();
         EXPECT_FALSE(printed.contains(QStringLiteral("The run succeeded"))) << printed.toStdString();
@@ -816,7 +816,7 @@ TEST_F(CmdLineBatch, AnyTwoFilesOfARunThatMeetRefuseItBeforeAnythingIsWritten)
         const QString report = QString::fromUtf8(pdftest::ReadAll(File(QStringLiteral("commands.err.txt"))));
         EXPECT_TRUE(report.contains(QStringLiteral("names the same file as the output [")) ||
                     report.contains(QStringLiteral("] of the run.")) ||
-                    report.contains(QStringLiteral("] is asked for twice in the run.")))
+                    report.contains(QStringLiteral("] is asked for twice: two outputs of the run name it.")))
             << c.label.toStdString() << "\n"
             << report.toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral("ERROR: The run was refused: none of its outputs was written.")))
