@@ -1,5 +1,6 @@
 #include "platform/MissingInstallation.h"
 
+#include <QDebug>
 #include <QtGlobal>
 
 #include <utility>
