@@ -280,6 +280,21 @@ std::unique_ptr<TQDBase> CompileHistText(TCompileContext &context, const TldHist
 
 // --- scale bar ---------------------------------------------------------------------------------
 
+// The survey a scale's vertical depths follow: the table the design names,
+// else the one survey the data holds. A well has one survey, and the roads
+// that bring a well in name it after its kind (a LAS file's curves, a
+// project database's table), not as the design does: its vertical depths
+// must not fall back to the measured ones for a name.
+const TBaseDataList *ScaleSurvey(const TCompileContext &context, const TldScalebar &item)
+{
+    if (const TBaseDataList *named = context.FindTable(item.EntName, ldScaleBar))
+        return named;
+    if (!IsSurveyStyle(item.ScaleStyle))
+        return nullptr;
+    const std::vector<TBaseDataList *> surveys = context.Data.FindDataLists(DesignDataTypes(ldScaleBar));
+    return surveys.size() == 1 ? surveys.front() : nullptr;
+}
+
 std::unique_ptr<TQDBase> CompileScaleBar(TCompileContext &context, const TldScalebar &item)
 {
     auto column = std::make_unique<TQDScaleBar>();
@@ -307,7 +322,7 @@ std::unique_ptr<TQDBase> CompileScaleBar(TCompileContext &context, const TldScal
     c.CustomValue = item.CustomValue;
     c.HideAxis = item.HideAxis;
 
-    if (const TBaseDataList *table = context.FindTable(item.EntName, ldScaleBar)) {
+    if (const TBaseDataList *table = ScaleSurvey(context, item)) {
         TRecordWriter records(c.Data, table->Count(), TQDScaleBar::RecordBytes, context.Buffers);
         for (const TBaseData *base : *table) {
             const auto *station = dynamic_cast<const TOrientationData *>(base);

@@ -148,8 +148,14 @@ std::optional<double> ScaleToFit(const TLogSettingValues &values, const TldBaseL
     return perInch / values.UnitFactor();
 }
 
-TLogDesignChoice::TLogDesignChoice(const TldBaseList &callers) : m_callers(callers)
+TLogDesignChoice::TLogDesignChoice(const TldBaseList &callers, QString callersFile)
+    : m_callers(callers), m_callersFile(std::move(callersFile))
 {
+}
+
+bool TLogDesignChoice::IsOf(const QString &fn) const
+{
+    return !File().isEmpty() && SameFile(File(), fn);
 }
 
 TLogDesignChoice::~TLogDesignChoice() = default;

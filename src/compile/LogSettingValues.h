@@ -110,10 +110,11 @@ TDepthRange NewLogDepths(double top, double base, double minDepth, double maxDep
 
 // The design a compile uses: the caller's, until a design file chosen in the
 // dialog has been loaded into a list of the choice's own. The caller's list
-// is never changed.
+// is never changed. The caller's list stands for the file it was read from
+// (callersFile; empty for a design of no file) and for no other.
 class TLogDesignChoice {
 public:
-    explicit TLogDesignChoice(const TldBaseList &callers);
+    explicit TLogDesignChoice(const TldBaseList &callers, QString callersFile = QString());
     ~TLogDesignChoice();
     TLogDesignChoice(const TLogDesignChoice &) = delete;
     TLogDesignChoice &operator=(const TLogDesignChoice &) = delete;
@@ -123,6 +124,11 @@ public:
     // True once a file of the user's has been loaded.
     bool HasChosen() const { return m_chosen != nullptr; }
     const QString &ChosenFile() const { return m_chosenFile; }
+    // The file of the design to compile with: the chosen one, else the
+    // caller's (empty when the caller's design has none).
+    const QString &File() const { return m_chosen ? m_chosenFile : m_callersFile; }
+    // Whether the design to compile with is the one of the file fn.
+    bool IsOf(const QString &fn) const;
 
     // Loads the file into a new list that replaces an earlier choice; the
     // page size the design asks for is returned in width and height (the
@@ -134,6 +140,7 @@ public:
 
 private:
     const TldBaseList &m_callers;
+    QString m_callersFile;
     std::unique_ptr<TldBaseList> m_chosen;
     QString m_chosenFile;
 };

@@ -182,3 +182,15 @@ TDateTime GridTextToDate(const QString &text)
         return 0;
     return value;
 }
+
+QString DepthCellRefusal(const QString &columnTitle, const QString &text)
+{
+    const QString title = columnTitle.trimmed();
+    const bool depth = SameText(title, QStringLiteral("Depth")) || SameText(title, QStringLiteral("Top")) ||
+                       SameText(title, QStringLiteral("Base"));
+    double value = 0;
+    if (!depth || text.trimmed().isEmpty() || GridTextToFloat(text, value))
+        return QString();
+    return Format(QStringLiteral("'%s' is not a valid floating point value: the %s column holds depths."),
+                  {text, title});
+}

@@ -35,6 +35,11 @@ void SetGridValue(TFloatValue &cell, const QString &text);
 QString GridNumberText(const TFloatValue &cell, const TFormatSettings &settings);
 QString GridNumberText(const TFloatValue &cell);
 
+// Why a cell of the column titled columnTitle refuses the text: a depth
+// column ("Depth", "Top" or "Base") holds a number or nothing, as the data
+// file's depths are; the message names the text. Empty when the cell takes it.
+QString DepthCellRefusal(const QString &columnTitle, const QString &text);
+
 // A date and time as a cell shows it: the short date, then the long time
 // unless it is midnight.
 QString GridDateText(TDateTime value);

@@ -1,5 +1,7 @@
 #include "exchange/LasElevations.h"
 
+#include "data/QDDataModule.h"
+
 #include <array>
 
 namespace {
@@ -17,6 +19,10 @@ constexpr std::array<TDatum, 3> kDatums = {{
     {"GL", {"EGL", "GL", "GLE", "ELEV_GL"}, {"GL", "GROUND"}},
 }};
 constexpr size_t kGround = 2;
+
+// The mnemonics a well's coordinates are given under, easting first.
+constexpr std::array<const char *, 4> kEastings = {"X", "XCOORD", "EAST", "EASTING"};
+constexpr std::array<const char *, 4> kNorthings = {"Y", "YCOORD", "NORTH", "NORTHING"};
 
 const TLASVar *Variable(const TLASReader &reader, const char *name)
 {
@@ -95,6 +101,25 @@ private:
     QStringList &m_notes;
 };
 
+// The first coordinate of the names the file gives; a value that is no
+// number is a problem, and the names after it are not looked at.
+std::optional<double> Coordinate(const TLASReader &reader, const std::array<const char *, 4> &names,
+                                 QStringList &problems)
+{
+    for (const char *name : names) {
+        const TLASVar *var = Variable(reader, name);
+        if (!var)
+            continue;
+        double value = 0;
+        if (TryStrToFloat(var->Value.trimmed(), value, TFormatSettings::Invariant()))
+            return value;
+        problems << QStringLiteral("The coordinate %1 \"%2\" is not a number: it was not taken.")
+                        .arg(var->Name, var->Value.trimmed());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // The datum LMF or DMF names, the log's measuring point first.
 std::optional<size_t> NamedDepthDatum(const TLASReader &reader)
 {
@@ -125,6 +150,8 @@ TLasElevations ReadLasElevations(const TLASReader &reader, TUnits importedUnit)
             shown << (QLatin1String(kDatums[i].Abbreviation) + u' ' + ValueInUnit(read[i].Value, importedUnit));
     }
     result.Shown = shown.join(QStringLiteral(", "));
+    result.Easting = Coordinate(reader, kEastings, result.Problems);
+    result.Northing = Coordinate(reader, kNorthings, result.Problems);
     if (read[kGround].Found)
         result.Ground = read[kGround].Value;
 
@@ -146,4 +173,24 @@ TLasElevations ReadLasElevations(const TLASReader &reader, TUnits importedUnit)
             break;
         }
     return result;
+}
+
+std::vector<TMNEMRec> LasWellPlaceLines(const TQDDataModule &module, const QString &depthUnit)
+{
+    const auto number = [](double value) { return QString::number(value, 'g', 15); };
+    std::vector<TMNEMRec> lines;
+    if (module.Elevation != 0 || module.Collar != 0) {
+        if (module.Elevation != module.Collar)
+            lines.emplace_back(QStringLiteral("EKB"), depthUnit, number(module.Elevation),
+                               QStringLiteral("Kelly Bushing Elevation"), QStringLiteral("P"));
+        lines.emplace_back(QStringLiteral("EGL"), depthUnit, number(module.Collar),
+                           QStringLiteral("Ground Level Elevation"), QStringLiteral("P"));
+    }
+    if (module.Easting != 0 || module.Northing != 0) {
+        lines.emplace_back(QStringLiteral("X"), QString(), number(module.Easting),
+                           QStringLiteral("X or East-West coordinate"), QStringLiteral("W"));
+        lines.emplace_back(QStringLiteral("Y"), QString(), number(module.Northing),
+                           QStringLiteral("Y or North South coordinate"), QStringLiteral("W"));
+    }
+    return lines;
 }

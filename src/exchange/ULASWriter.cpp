@@ -238,6 +238,10 @@ void TLASWriter::UpdateBoreholeInfo()
         module.Elevation = *elevations.DepthDatum;
     if (const std::optional<double> collar = elevations.Ground ? elevations.Ground : elevations.DepthDatum)
         module.Collar = *collar;
+    if (elevations.Easting)
+        module.Easting = *elevations.Easting;
+    if (elevations.Northing)
+        module.Northing = *elevations.Northing;
     m_elevationEntry = elevations.Shown;
     m_warnings += elevations.Problems;
     m_unitNotes += elevations.Notes;

@@ -11,12 +11,12 @@
 // TQDScaleBar
 // ---------------------------------------------------------------------------
 
-namespace {
-
 bool IsSurveyStyle(TScaleBarType style)
 {
     return style == sbSurvey || style == sbTVD || style == sbTVDabs;
 }
+
+namespace {
 
 // The label side's text alignment, by the sign of the label angle.
 struct TLabelDirection {

@@ -26,6 +26,9 @@ struct TScaleLabel {
     int Drop = 0;  // pixels below its depth's row, for a base label hung below the base line
 };
 
+// Whether a scale of the style counts its depths along the well's survey.
+bool IsSurveyStyle(TScaleBarType style);
+
 class TQDScaleBar : public TQDBodyRect {
 public:
     static constexpr int RecordBytes = 24;  // Depth, Azimuth, Dip of a survey station

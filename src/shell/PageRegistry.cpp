@@ -3,10 +3,15 @@
 #include "shell/CloseQuestion.h"
 
 #include <algorithm>
-
-TDocumentPage::~TDocumentPage() = default;
+#include <atomic>
 
 namespace {
+
+TPageId NextPageId()
+{
+    static std::atomic<TPageId> last{0};
+    return ++last;
+}
 
 int ModifiedCount(const std::vector<TDocumentPage *> &pages)
 {
@@ -14,6 +19,12 @@ int ModifiedCount(const std::vector<TDocumentPage *> &pages)
 }
 
 }  // namespace
+
+TDocumentPage::TDocumentPage() : m_pageId(NextPageId())
+{
+}
+
+TDocumentPage::~TDocumentPage() = default;
 
 void TPageRegistry::Add(TDocumentPage &page)
 {
@@ -30,6 +41,16 @@ void TPageRegistry::Remove(const TDocumentPage &page)
 bool TPageRegistry::Contains(const TDocumentPage *page) const
 {
     return std::find(m_pages.begin(), m_pages.end(), page) != m_pages.end();
+}
+
+TDocumentPage *TPageRegistry::FindPage(TPageId id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (TDocumentPage *page : m_pages)
+        if (page->PageId() == id)
+            return page;
+    return nullptr;
 }
 
 TDocumentPage *TPageRegistry::FindForm(TPage kind) const

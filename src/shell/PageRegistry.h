@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -23,10 +24,19 @@ class TldBaseList;
 enum TPage { pEditor, pVertDesigner, pHorzDesigner, pLogview };
 inline constexpr int kPageKinds = 4;
 
+// A page's identity: given once when the page is made and never to another
+// page, so a page remembered by it cannot be mistaken for a page made later
+// in its place (as a remembered address can).
+using TPageId = quint64;
+
 // What the main window needs of any document page.
 class TDocumentPage {
 public:
+    TDocumentPage();
     virtual ~TDocumentPage();
+    TDocumentPage(const TDocumentPage &) = delete;
+    TDocumentPage &operator=(const TDocumentPage &) = delete;
+    TPageId PageId() const { return m_pageId; }
     virtual TPage PageKind() const = 0;
     virtual QString Caption() const = 0;
     virtual bool Modified() const = 0;
@@ -40,6 +50,9 @@ public:
         (void)name;
         return false;
     }
+
+private:
+    const TPageId m_pageId;
 };
 
 // A data editor page.
@@ -100,6 +113,8 @@ public:
 
     // The first page of the kind, or null.
     TDocumentPage *FindForm(TPage kind) const;
+    // The page of the identity while it is open, or null (0 names no page).
+    TDocumentPage *FindPage(TPageId id) const;
     // Every page of the kind, in order; empty when there is none.
     std::vector<TDocumentPage *> FindAllForms(TPage kind) const;
 

@@ -14,9 +14,12 @@
 #include "exchange/ULASReader.h"
 #include "exchange/ULASWriter.h"
 #include "log/QDBaseList.h"
+#include "projectdb/DbDataLoader.h"
 #include "shell/DateFilter.h"
 
 #include "compile/SampleTestSupport.h"
+
+#include <functional>
 
 namespace {
 
@@ -114,6 +117,71 @@ TEST_F(ImportedWell, CompilesTheTvdssAndShowsTheElevationsOfTheSample)
         const QStringList expected = TvdssLabels(*withSurvey, design);
         ASSERT_GE(expected.size(), 3);
         EXPECT_EQ(TvdssLabels(*imported, design), expected);
+    }
+}
+
+// The same well brought in by every road a user has (its LAS file with its
+// survey curves, the project database) compiles with the deep-well design
+// the vertical depths of its data file: the survey each brings is found
+// under whatever name the road gives it.
+TEST_F(ImportedWell, EveryRoadBringsTheWellInWithTheTvdssOfItsDataFile)
+{
+    TldBaseList design(true);
+    ASSERT_TRUE(design.LoadFromXMLFile(folder + QStringLiteral("/DeepWell1.LDFX8")));
+    DNA().StartDepth = 400;
+    DNA().EndDepth = 1800;
+    DNA().UseCollar = false;
+    std::unique_ptr<TQDDataModule> sample;
+    ASSERT_TRUE(LoadDataFile(folder + QStringLiteral("/Kestrel-1.ldat8"), sample));
+    const QStringList expected = TvdssLabels(*sample, design);
+    ASSERT_GE(expected.size(), 3);
+
+    const struct {
+        const char *road;
+        std::function<std::unique_ptr<TQDDataModule>()> bring;
+    } roads[] = {
+        {"its LAS file, the survey from its curves",
+         [&] {
+             TLASReader reader;
+             reader.SetFilename(folder + QStringLiteral("/Kestrel-1.las"));
+             TLASWriter writer;
+             for (size_t k = 0; k < reader.DataCols.size(); ++k) {
+                 TLASColVar &curve = *reader.DataCols[k];
+                 curve.Include = true;
+                 if (curve.FieldName != QLatin1String("Depth"))
+                     curve.FieldName = curve.Name;
+                 if (curve.Name == QLatin1String("AZIMUTH"))
+                     writer.AzimuthIndex = int(k);
+                 if (curve.Name == QLatin1String("DIP"))
+                     writer.InclinationIndex = int(k);
+             }
+             writer.ImportOrientation = true;
+             // The data file keeps the survey's inclinations as the file
+             // gives them (its design reads them from the vertical).
+             writer.InclinationConvention = 0;
+             auto module = std::make_unique<TQDDataModule>();
+             writer.LasImp_Ref = &reader;
+             writer.TheList_Ref = module.get();
+             writer.Import();
+             EXPECT_TRUE(writer.Warnings().isEmpty()) << writer.Warnings().join(u'\n').toStdString();
+             return module;
+         }},
+        {"the project database",
+         [&] {
+             TLoaderSettings settings;
+             settings.FileFldr = folder + u'/';
+             settings.BhName = QStringLiteral("Kestrel-1");
+             std::unique_ptr<TQDDataModule> read;
+             TDBLoader loader;
+             EXPECT_TRUE(loader.DB_Read(settings, read));
+             return read;
+         }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        std::unique_ptr<TQDDataModule> brought = road.bring();
+        ASSERT_TRUE(brought);
+        EXPECT_EQ(TvdssLabels(*brought, design), expected);
     }
 }
 

@@ -168,6 +168,52 @@ TEST_F(BaseGridTest, TypingADigitStartsANewValueAndEnterCommitsIt)
     EXPECT_TRUE(cells().Modified());
 }
 
+// A depth is a number or nothing: text typed into a Depth, Top or Base cell
+// is refused with a word and the cell keeps its value, as the data file and
+// the logs could do nothing with it; other columns take any text.
+TEST_F(BaseGridTest, DepthCellsRefuseTextThatIsNoNumber)
+{
+    const struct {
+        const char *title;
+        const char *typed;
+        bool taken;
+    } cases[] = {
+        {"Depth", "tmp/x/Kestrel-1.las", false},
+        {"Top", "abc", false},
+        {"base", "1O.5", false},
+        {"Depth", "12.75", true},
+        {"Base", " 7 ", true},
+        {"Depth", "", true},
+        {"Text", "tmp/x/Kestrel-1.las", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.title) + ": \"" + c.typed + '"');
+        cells().SetCell(0, 0, QString::fromLatin1(c.title));
+        cells().SetCell(0, 2, QStringLiteral("3"));
+        cells().SetModified(false);
+        const qsizetype told = home.ui.messages().size();
+        if (!c.taken)
+            home.ui.reply(mrOk);
+        Go(0, 2);
+        QTest::keyClick(grid.get(), Qt::Key_F2);
+        QLineEdit *editor = grid->InplaceEditor();
+        ASSERT_TRUE(editor);
+        editor->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(home.ui.pendingReplies(), 0);
+        EXPECT_EQ(cells().Cell(0, 2), c.taken ? QString::fromLatin1(c.typed) : QStringLiteral("3"));
+        EXPECT_EQ(cells().Modified(), c.taken);
+        const QStringList messages = home.ui.messages().mid(told);
+        if (c.taken) {
+            EXPECT_TRUE(messages.isEmpty());
+        } else {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages.first().contains(QString::fromLatin1(c.typed))) << messages.first().toStdString();
+        }
+    }
+}
+
 TEST_F(BaseGridTest, EscapeRestoresTheTextAndClosesTheEditor)
 {
     cells().SetCell(1, 2, QStringLiteral("abc"));

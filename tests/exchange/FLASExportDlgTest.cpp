@@ -39,6 +39,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -1067,6 +1068,88 @@ TEST_F(LasExportDlgTest, KestrelExportReadsBackAsTheSameCurves)
     }
     // The survey holds each station's values down to the next.
     EXPECT_DOUBLE_EQ(rows[(size_t(count) - 1) * width + 7], 24.0);
+}
+
+// Answers every message with its first button, and keeps the texts asked.
+class AnswersFirst : public ScriptedUiServices {
+public:
+    MessageAnswer ask(const MessageRequest &request) override
+    {
+        texts << request.text;
+        for (ModalResult result : {mrOk, mrYes, mrNo, mrCancel})
+            if (request.offers(result))
+                return MessageAnswer{result};
+        return MessageAnswer{mrOk};
+    }
+    QStringList texts;
+};
+
+// A borehole's elevations and coordinates go out as header lines of their
+// usual mnemonics and come back from them: every sample as it is, and each
+// with places of every kind (a kelly bushing above the ground, depths
+// counted from the ground, below sea level and west or south of the origin,
+// no place known, an elevation without a ground).
+TEST_F(LasExportDlgTest, ElevationsAndCoordinatesExportedImportAgain)
+{
+    auto &lenient = static_cast<AnswersFirst &>(installUiServices(std::make_unique<AnswersFirst>()));
+    struct TPlace {
+        const char *name;
+        std::optional<std::array<double, 4>> values;  // elevation, collar, easting, northing; else the sample's
+    };
+    const TPlace places[] = {
+        {"the sample's own", std::nullopt},
+        {"kelly bushing above the ground", std::array<double, 4>{268.3, 262.1, 388120, 7402515}},
+        {"depths from the ground", std::array<double, 4>{112.4, 112.4, 512340.5, 6204870.25}},
+        {"below sea level", std::array<double, 4>{-12.5, -20.25, -1500.5, -3}},
+        {"no place known", std::array<double, 4>{0, 0, 0, 0}},
+        {"no ground", std::array<double, 4>{5, 0, 0, 3}},
+    };
+    for (const char *sample : {"MW-3", "GB-12", "Kestrel-1"}) {
+        for (const TPlace &place : places) {
+            SCOPED_TRACE(std::string(sample) + ", " + place.name);
+            std::unique_ptr<TQDDataModule> module;
+            ASSERT_TRUE(LoadDataFile(
+                QDir(SampleProject::SamplesFolder()).filePath(QLatin1String(sample) + QStringLiteral(".ldat8")),
+                module));
+            if (place.values) {
+                module->Elevation = (*place.values)[0];
+                module->Collar = (*place.values)[1];
+                module->Easting = (*place.values)[2];
+                module->Northing = (*place.values)[3];
+            }
+            const auto wizard = open(*module);
+            const QString path = outPath(QLatin1String(sample) + QStringLiteral(".las"));
+            wizard->edtLASName->setText(path);
+            lenient.texts.clear();
+            finish(*wizard);
+            ASSERT_FALSE(lenient.texts.isEmpty());
+            ASSERT_TRUE(lenient.texts.back().startsWith(QStringLiteral("LAS export complete.")))
+                << lenient.texts.join(u'|').toStdString();
+            // A kelly bushing of its own is written with the depths' unit.
+            const QStringList lines = fileLines(path);
+            EXPECT_EQ(lines.indexOf(QRegularExpression(QStringLiteral("^EKB *\\.M .*"))) >= 0,
+                      module->Elevation != module->Collar)
+                << lines.join(u'\n').toStdString();
+
+            TLASReader reader;
+            reader.SetFilename(path);
+            for (const auto &curve : reader.DataCols) {
+                curve->Include = true;
+                if (curve->FieldName != QLatin1String("Depth"))
+                    curve->FieldName = curve->Name;
+            }
+            TQDDataModule back;
+            TLASWriter import;
+            import.LasImp_Ref = &reader;
+            import.TheList_Ref = &back;
+            import.Import();
+            EXPECT_DOUBLE_EQ(back.Elevation, module->Elevation);
+            EXPECT_DOUBLE_EQ(back.Collar, module->Collar);
+            EXPECT_DOUBLE_EQ(back.Easting, module->Easting);
+            EXPECT_DOUBLE_EQ(back.Northing, module->Northing);
+        }
+    }
+    ui = nullptr;
 }
 
 }  // namespace

@@ -504,6 +504,38 @@ const TextCase kTextCases[] = {
     {"a picture in a third of its view", [](QDialog &, QVBoxLayout &layout) { PictureView(layout, QSize(100, 1200)); },
      true},
     {"a picture across its view", [](QDialog &, QVBoxLayout &layout) { PictureView(layout, QSize(600, 1200)); }, false},
+    {"a unit box showing a stray character",
+     [](QDialog &, QVBoxLayout &layout) {
+         auto *units = new QComboBox;
+         units->addItem(QStringLiteral("\u00edn"));
+         layout.addWidget(units);
+     },
+     true},
+    {"a unit box showing its unit",
+     [](QDialog &, QVBoxLayout &layout) {
+         auto *units = new QComboBox;
+         units->addItem(QStringLiteral("in"));
+         layout.addWidget(units);
+     },
+     false},
+    {"dates of one column in two forms",
+     [](QDialog &, QVBoxLayout &layout) {
+         const TFormatSettings &format = LocalFormatSettings();
+         QTableWidget *grid = GridOf(layout, DateToStr(EncodeDate(2024, 4, 12), format));
+         grid->setRowCount(2);
+         grid->setItem(1, 0,
+                       new QTableWidgetItem(DateTimeToStr(EncodeDate(2024, 4, 13) + EncodeTime(14, 30, 0, 0), format)));
+     },
+     true},
+    {"dates of one column in one form, times in another",
+     [](QDialog &, QVBoxLayout &layout) {
+         const TFormatSettings &format = LocalFormatSettings();
+         QTableWidget *grid = GridOf(layout, DateToStr(EncodeDate(2024, 4, 12), format));
+         grid->setColumnCount(2);
+         grid->setItem(0, 1,
+                       new QTableWidgetItem(DateTimeToStr(EncodeDate(2024, 4, 13) + EncodeTime(14, 30, 0, 0), format)));
+     },
+     false},
     {"a value to its measured decimals",
      [](QDialog &, QVBoxLayout &layout) { GridOf(layout, QStringLiteral("0.5814")); }, false},
     {"a value with the last digits of its binary fraction",

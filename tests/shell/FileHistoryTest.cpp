@@ -1,5 +1,7 @@
 #include "shell/FileHistory.h"
 #include "shell/ui/FileHistoryMenu.h"
+#include "support/ScriptedUiServices.h"
+#include "support/TestHome.h"
 
 #include <QAction>
 #include <QDir>
@@ -156,6 +158,36 @@ TEST_F(FileHistoryTest, ARecentMenuOpensThePickedFileAndKeepsOnlyWhatOpenedOnTop
         &none, [] { return static_cast<THistoryList *>(nullptr); }, [](const QString &) { return true; });
     emit empty->aboutToShow();
     EXPECT_TRUE(empty->actions().isEmpty());
+}
+
+// An entry whose file has gone since it was opened (moved, renamed,
+// deleted) says so when it is chosen, naming the file and where it was.
+TEST_F(FileHistoryTest, ChoosingAnEntryWhoseFileHasGoneSaysSo)
+{
+    TestHome home;
+    const QString a = touch("A.ldat8");
+    writeList({a});
+    THistoryList list(listFile());
+    auto &ui = static_cast<ScriptedUiServices &>(installUiServices(std::make_unique<ScriptedUiServices>()));
+    bool opened = false;
+    QMenu file;
+    QMenu *recent = AddRecentMenu(
+        &file, [&] { return &list; },
+        [&](const QString &) {
+            opened = true;
+            return true;
+        });
+    emit recent->aboutToShow();
+    ASSERT_EQ(recent->actions().size(), 1);
+    QFile::remove(a);
+    ui.reply(mrOk);
+    recent->actions().at(0)->trigger();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(ui.pendingReplies(), 0);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().contains(QStringLiteral("[A.ldat8] cannot be found")))
+        << ui.messages().first().toStdString();
+    installUiServices(nullptr);
 }
 
 }  // namespace

@@ -183,4 +183,23 @@ TEST_F(HelpWindowTest, AnOpenHelpWindowDoesNotKeepTheProgramRunning)
     EXPECT_EQ(status, 0) << "the program ends with its main window";
 }
 
+// The title names the program's help once, then the page's own title: a
+// book whose front page bears the help's name does not double it, and a new
+// help window opens over the window it was asked from, not in a corner.
+TEST_F(HelpWindowTest, TheTitleNamesTheHelpOnceAndTheWindowOpensOverItsAsker)
+{
+    write("index.htm", Page("Quendal 8 Help", "<p><a href=\"grid.htm\">The grid</a></p>"));
+    QWidget asker;
+    asker.setGeometry(300, 200, 500, 400);
+    asker.show();
+    QApplication::setActiveWindow(&asker);
+    const QPoint askerCentre = asker.frameGeometry().center();
+    THelpWindow &window = show("index.htm");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quendal 8 Help"));
+    EXPECT_LT((window.frameGeometry().center() - askerCentre).manhattanLength(), 40)
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    show("grid.htm");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quendal 8 Help - The grid"));
+}
+
 }  // namespace

@@ -537,6 +537,56 @@ void CheckDecimals(const QList<ShownText> &texts, QStringList &found)
 }
 
 }  // namespace
+// A unit written with a stray character ("ín" for "in"): a short text
+// that reads as a length unit once its accents are dropped, but not as
+// written.
+void CheckUnitSpelling(const QList<ShownText> &texts, QStringList &found)
+{
+    static const QStringList units = {QStringLiteral("in"), QStringLiteral("cm"), QStringLiteral("mm"),
+                                      QStringLiteral("m"),  QStringLiteral("ft"), QStringLiteral("km")};
+    for (const ShownText &shown : texts) {
+        const QString text = shown.text.trimmed();
+        if (text.size() > 4)
+            continue;
+        QString plain;
+        for (const QChar c : text.normalized(QString::NormalizationForm_KD))
+            if (c.category() != QChar::Mark_NonSpacing)
+                plain += c;
+        if (plain != text && units.contains(plain, Qt::CaseInsensitive))
+            found << QStringLiteral("%1 shows the unit \"%2\" with a stray character; it reads \"%3\"")
+                         .arg(shown.where, text, plain);
+    }
+}
+
+// The dates of one column of a grid are written in one form: a day alone
+// beside a day with its time reads as two kinds of value.
+void CheckColumnDateForms(QWidget &window, QStringList &found)
+{
+    static const QRegularExpression date(
+        QStringLiteral("^\\d{1,4}[-/.]\\d{1,2}[-/.]\\d{1,4}(?<time>[ T]\\d{1,2}:\\d{2}.*)?$"));
+    for (QAbstractItemView *view : Shown<QAbstractItemView>(window)) {
+        const QAbstractItemModel *model = view->model();
+        if (!model)
+            continue;
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            QString dayOnly;
+            QString withTime;
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                const QString text =
+                    model->index(row, column, view->rootIndex()).data(Qt::DisplayRole).toString().trimmed();
+                const QRegularExpressionMatch match = date.match(text);
+                if (!match.hasMatch())
+                    continue;
+                (match.captured(QStringLiteral("time")).isEmpty() ? dayOnly : withTime) = text;
+            }
+            if (!dayOnly.isEmpty() && !withTime.isEmpty())
+                found << QStringLiteral("%1 column %2 shows its dates in two forms (\"%3\" and \"%4\")")
+                             .arg(NameOf(*view))
+                             .arg(column + 1)
+                             .arg(dayOnly, withTime);
+        }
+    }
+}
 
 QStringList FindInconsistencies(QWidget &window, bool inches)
 {
@@ -544,6 +594,8 @@ QStringList FindInconsistencies(QWidget &window, bool inches)
     const QList<ShownText> texts = ShownTexts(window);
     CheckPunctuation(texts, found);
     CheckDates(texts, found);
+    CheckColumnDateForms(window, found);
+    CheckUnitSpelling(texts, found);
     CheckDecimals(texts, found);
     CheckWizardHeadings(window, found);
     CheckEntryCaret(window, found);

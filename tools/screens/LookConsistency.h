@@ -4,7 +4,8 @@
 // units named as the units setting names them, and one point size for the
 // dialog's texts and grids. In every window:
 // captions without a space before their colon, double spaces or quotes around
-// them, dates in the user's format, values without a binary fraction's last
+// them, dates in the user's format and in one form down a grid's column,
+// units without a stray character, values without a binary fraction's last
 // digits, the focused field's value not hidden behind its caret, combo boxes
 // without an empty drop area, and scrolled pictures across their view.
 

@@ -74,7 +74,7 @@ void TCompileAllJob::NextDocument()
         try {
             // Asked per file: a design may find data in one file and none in the next.
             ready = DesignFindingDataChosen(
-                *document.Data, name, *m_choices.Chosen, [] { return DNA().DesignFile; },
+                *document.Data, name, *m_choices.Chosen, [this] { return m_choices.Chosen->File(); },
                 [this] { return m_choices.AskAgain(*m_choices.Chosen, *m_choices.Filter); });
         } catch (const std::exception &error) {
             ZardozLog(document.Source + QStringLiteral(": ") + QString::fromUtf8(error.what()));

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -56,7 +57,7 @@ QCheckBox *PanelSwitch(QWidget *parent, const QString &name, QLabel *&label, con
 
 TLogSettingFrm::TLogSettingFrm(double StartDepth, double EndDepth, double MinDepth, double MaxDepth,
                                TLogDesignChoice &LDFX, TTimeDateFilter &DateFilter, bool HideDepths, QWidget *parent)
-    : QDialog(parent), KB(StartDepth), TD(EndDepth), m_callersDesign(LDFX), m_design(LDFX.Design()),
+    : QDialog(parent), KB(StartDepth), TD(EndDepth), m_callersDesign(LDFX), m_design(LDFX.Design(), LDFX.File()),
       m_filter(DateFilter), m_hideDepths(HideDepths), m_minDepth(MinDepth), m_maxDepth(MaxDepth)
 {
     setObjectName(QStringLiteral("LogSettingFrm"));
@@ -86,8 +87,12 @@ TLogSettingFrm::TLogSettingFrm(double StartDepth, double EndDepth, double MinDep
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("compile_intro")); });
 
     const TLogSettingValues values = TLogSettingValues::From(DNA(), DateFilter, StartDepth, EndDepth);
-    m_initialDesign = values.DesignFile;
     LoadControls(values);
+    // The dialog opens on the design the settings name, which may be another
+    // than the caller's (a design window showing another file): the scale is
+    // fitted to, and the compile made with, the design named.
+    if (!m_design.IsOf(values.DesignFile) && QFileInfo(values.DesignFile).isFile())
+        LoadDesign(values.DesignFile);
 
     StartEndPnl->setVisible(!HideDepths);
     CalcScaleGb->setEnabled(!HideDepths);
@@ -424,7 +429,7 @@ bool TLogSettingFrm::LoadDesign(const QString &fn)
 void TLogSettingFrm::DesignFileChanged(const QString &fn)
 {
     LdfxEd->setToolTip(fn);
-    if (m_loading || fn == m_design.ChosenFile() || !QFileInfo(fn).isFile())
+    if (m_loading || m_design.IsOf(fn) || !QFileInfo(fn).isFile())
         return;
     if (LoadDesign(fn) && !m_scaleTyped && !ScaleRememberedFor(DNA(), fn, DataSpan(ControlValues())))
         FitScaleToData();
@@ -445,11 +450,9 @@ void TLogSettingFrm::ProcessClick()
         }
         return;
     }
-    // The design compiled with must be the one named: the caller's when the
-    // name is still the one it came with, else the one loaded here.
-    const bool named =
-        values.DesignFile == m_design.ChosenFile() || (!m_design.HasChosen() && values.DesignFile == m_initialDesign);
-    if (!named) {
+    // The design compiled with must be the one named: the caller's only when
+    // it is that file's, else the file loaded here.
+    if (!m_design.IsOf(values.DesignFile)) {
         if (!LoadDesign(values.DesignFile))
             return;
         values.PageWidth = m_pageWidth;
@@ -534,11 +537,27 @@ bool TLogSettingFrm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+// The window the dialog stands over: the one that asked, else (a run that
+// asks again from the event loop while no window is active) the main window,
+// so that the dialog never opens in a corner of the screen.
+QWidget *LogSettingsOwner()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && qobject_cast<QMainWindow *>(window))
+            return window;
+    return nullptr;
+}
+
+}  // namespace
+
 bool ExecuteLogSettings(double &StartDepth, double &EndDepth, double MinDepth, double MaxDepth, TLogDesignChoice &LDFX,
                         TTimeDateFilter &DateFilter, bool HideDepths)
 {
-    TLogSettingFrm dialog(StartDepth, EndDepth, MinDepth, MaxDepth, LDFX, DateFilter, HideDepths,
-                          QApplication::activeWindow());
+    TLogSettingFrm dialog(StartDepth, EndDepth, MinDepth, MaxDepth, LDFX, DateFilter, HideDepths, LogSettingsOwner());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     StartDepth = dialog.KB;

@@ -129,8 +129,6 @@ private:
     bool m_scaleTyped = false;
     double m_minDepth;
     double m_maxDepth;
-    // The design file the dialog opened with: the caller's design is that one.
-    QString m_initialDesign;
     bool m_loading = false;
     // The page size of the values, changed by a chosen design and the page setup.
     int m_pageWidth = 0;

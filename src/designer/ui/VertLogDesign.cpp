@@ -1871,7 +1871,7 @@ void TLogDesignVertFrm::ShowUnits()
 {
     const bool inches = DNA().Inches;
     m_ruler->SetMeasure(inches ? smmInch : smmCentimetre);
-    m_unitsButton->setText(inches ? QStringLiteral("\u00EDn") : QStringLiteral("cm"));
+    m_unitsButton->setText(LengthUnitText(inches));
 }
 
 void TLogDesignVertFrm::SetUnits(bool inches)

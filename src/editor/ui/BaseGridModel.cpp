@@ -1,5 +1,8 @@
 #include "editor/ui/BaseGridModel.h"
 
+#include "editor/GridNumbers.h"
+#include "platform/UiServices.h"
+
 TBaseGridModel::TBaseGridModel(TStringGrid &grid, QObject *parent) : QAbstractTableModel(parent), m_grid(grid)
 {
     m_grid.SetObserver(this);
@@ -31,6 +34,14 @@ bool TBaseGridModel::setData(const QModelIndex &index, const QVariant &value, in
 {
     if (!index.isValid() || role != Qt::EditRole || m_grid.ReadOnly || m_grid.IsFixedCell(index.column(), index.row()))
         return false;
+    // A depth that is no number would be kept and saved as text, and left
+    // out of every log without a word: refused as it is typed.
+    const QString refused =
+        m_grid.FixedRows() > 0 ? DepthCellRefusal(m_grid.Cell(index.column(), 0), value.toString()) : QString();
+    if (!refused.isEmpty()) {
+        uiServices().message(MessageKind::Warning, QString(), refused, DialogButton::OK);
+        return false;
+    }
     // A value typed and committed is one step to take back.
     const TGridUserStep step(m_grid.Recorder());
     m_grid.SetEditText(index.column(), index.row(), value.toString());

@@ -283,8 +283,9 @@ private:
     QLabel *m_panels[kStatusPanels] = {};
     TCommandActions m_commands{*this};
     std::vector<std::pair<QAction *, TActionRule>> m_rules;
-    // Compared with the open viewer pages only, never reached through.
-    TDocumentPage *m_lastLogView = nullptr;
+    // The viewer page of the last compile here, by its identity: a viewer
+    // made after it closed may take its address, never its identity.
+    TPageId m_lastLogView = 0;
 };
 
 // The picture of a data kind on its page tab and menu entry.

@@ -204,16 +204,16 @@ void TDataEditorFrm::CompileLogExecute()
     // only as its close would.
     if (TPageHost *main = MainFrm())
         ReplaceEarlierLogView(*main, previous, shown);
-    m_lastLogView = shown;
+    m_lastLogView = shown->PageId();
 }
 
 TDocumentPage *TDataEditorFrm::LastLogView() const
 {
-    if (!m_lastLogView || !MainFrm())
+    if (m_lastLogView == 0 || !MainFrm())
         return nullptr;
     for (TDocumentPage *page : MainFrm()->FindAllForms(pLogview))
-        if (page == m_lastLogView)
-            return m_lastLogView;
+        if (page->PageId() == m_lastLogView)
+            return page;
     return nullptr;
 }
 
@@ -222,16 +222,18 @@ void TDataEditorFrm::UpdateLogExecute()
     TPageHost *main = MainFrm();
     if (!main)
         return;
-    if (!LastLogView()) {
+    TDocumentPage *viewer = LastLogView();
+    if (!viewer) {
         TDocumentWindow *window = main->CreatePage(pLogview, DNA().SeparateLogView);
-        m_lastLogView = window ? &window->Document() : nullptr;
-        if (!m_lastLogView)
+        viewer = window ? &window->Document() : nullptr;
+        if (!viewer)
             return;
+        m_lastLogView = viewer->PageId();
     }
     SaveEditor();
     if (TDataEditorReach *reach = InstalledDataEditorReach())
-        reach->UpdateLog(*this, *m_lastLogView);
-    main->ShowForm(*m_lastLogView);
+        reach->UpdateLog(*this, *viewer);
+    main->ShowForm(*viewer);
 }
 
 void TDataEditorFrm::CompileAllLogsExecute()

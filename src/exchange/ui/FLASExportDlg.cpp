@@ -1,5 +1,7 @@
 #include "exchange/ui/FLASExportDlg.h"
 
+#include "exchange/LasElevations.h"
+
 #include "shell/ui/DialogEdits.h"
 #include "data/BoreholeUnits.h"
 #include "data/FieldData.h"
@@ -1067,6 +1069,11 @@ void TLASExportFrm::RunExport(double start, double stop, double step)
             add(name, QString(), QString(), name, QStringLiteral("C"), false);
         }
     }
+    // The well's place from its header, ahead of entries of the same
+    // mnemonics (a LAS import keeps the file's lines as entries, which the
+    // header's values may since have been edited past).
+    for (const TMNEMRec &line : WellPlaceLines(*TheList, units))
+        add(line.Mnemonic, line.Units, line.Data, line.Description, QString(line.Section), true);
     for (int row = 1; row <= dataRows(grdWellInfo); ++row)
         if (!cellText(grdWellInfo, wcMnemonic, row).trimmed().isEmpty())
             add(cellText(grdWellInfo, wcMnemonic, row), cellText(grdWellInfo, wcUnits, row),

@@ -27,6 +27,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "resources/ui/DialogRunner.h"
 #include "shell/DateFilter.h"
+#include "shell/FilePage.h"
 #include "shell/HXFiles_OS.h"
 #include "shell/PageRegistry.h"
 #include "shell/QdDna.h"
@@ -83,6 +84,19 @@ const TldBaseList &CompileDesign(const TDataEditorFrm &editor, std::unique_ptr<T
     return *loaded;
 }
 
+// The file of the design CompileDesign answers without a file named: the
+// open design window's (empty while it holds an untitled design), else the
+// settings' one.
+QString CompileDesignFile(const TDataEditorFrm &editor)
+{
+    TPageHost *main = editor.MainFrm();
+    if (TDocumentPage *designer = main ? main->FindForm(pVertDesigner) : nullptr) {
+        const auto *held = dynamic_cast<const TFilePage *>(designer);
+        return held ? held->FileName() : QString();
+    }
+    return DNA().DesignFile;
+}
+
 // A copy of the design CompileDesign answers, the caller's own.
 std::unique_ptr<TldBaseList> DesignCopy(const TDataEditorFrm &editor)
 {
@@ -92,12 +106,6 @@ std::unique_ptr<TldBaseList> DesignCopy(const TDataEditorFrm &editor)
     std::unique_ptr<TldBaseList> loaded;
     CompileDesign(editor, loaded);
     return loaded;
-}
-
-// The design file the settings name now.
-QString SettingsDesignFile()
-{
-    return DNA().DesignFile;
 }
 
 // What an editor page's compiles leave for its next: the record streams of
@@ -236,7 +244,8 @@ public:
         double start = depths.Start;
         double end = depths.End;
         std::unique_ptr<TldBaseList> loaded;
-        TLogDesignChoice design(CompileDesign(editor, loaded));
+        const QString designFile = CompileDesignFile(editor);
+        TLogDesignChoice design(CompileDesign(editor, loaded), designFile);
         TTimeDateFilter filter(DNA());
         const TLogSettingsAsk ask = LogSettingsQuestion(editor);
         const auto askSettings = [&] {
@@ -244,7 +253,8 @@ public:
         };
         // A design none of whose columns finds data here would make pages of
         // empty columns: the user is told and may choose another.
-        if (!askSettings() || !DesignFindingDataChosen(data, QString(), design, SettingsDesignFile, askSettings))
+        if (!askSettings() || !DesignFindingDataChosen(
+                                  data, QString(), design, [&design] { return design.File(); }, askSettings))
             return nullptr;
         TDNA &settings = DNA();
         const TLogCompileSettings logSettings = LogCompileSettingsOf(settings);
@@ -303,8 +313,9 @@ public:
         TCompileAllJob::TChoices choices;
         choices.Filter = std::make_unique<TTimeDateFilter>(DNA());
         // The run's own design: the design window may be edited or closed meanwhile.
+        const QString designFile = CompileDesignFile(editor);
         choices.Design = DesignCopy(editor);
-        choices.Chosen = std::make_unique<TLogDesignChoice>(*choices.Design);
+        choices.Chosen = std::make_unique<TLogDesignChoice>(*choices.Design, designFile);
         // Each file keeps its own depth range, so the depths are not asked for;
         // a scale to start from fits the longest of them.
         double longest = 0;

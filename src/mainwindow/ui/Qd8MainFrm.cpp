@@ -114,6 +114,26 @@ QString NameOnly(const QString &path)
     return QFileInfo(path).fileName();
 }
 
+// Why a file given to the window did not open. A file of a kind the data
+// editor imports is no document of its own: the message names the import
+// that reads it, rather than calling it missing or of the wrong type.
+QString UnopenedFileText(const QString &path)
+{
+    struct TImportKind {
+        const char *Extension;
+        const char *Import;
+    };
+    static constexpr TImportKind kImports[] = {
+        {".las", "LAS"}, {".ags", "AGS"}, {".dbf", "DBF"}, {".xls", "Excel"}, {".xlsx", "Excel"}};
+    if (QFileInfo(path).isFile())
+        for (const TImportKind &kind : kImports)
+            if (SameFileExt(path, QLatin1String(kind.Extension)))
+                return QStringLiteral("The file [%1] is not opened but imported into a data file: in a data editor, "
+                                      "choose File > Import > %2 ...")
+                    .arg(NameOnly(path), QLatin1String(kind.Import));
+    return QStringLiteral("The file [%1] cannot be found or is of the wrong type.").arg(NameOnly(path));
+}
+
 // Runs a user command; an exception becomes an error notice, as every
 // command of the window ends.
 template <class Command>
@@ -474,8 +494,7 @@ void TQd8MainFrm::OpenStartFile(const QString &argument)
     case ftBTC:
         return;
     case ftFailed:
-        ZardozError(QStringLiteral("The file [%1] cannot be found or is of the wrong type.").arg(NameOnly(argument)),
-                    0);
+        ZardozError(UnopenedFileText(argument), 0);
         StartPages();
         return;
     case ftDat8:
@@ -584,7 +603,6 @@ void TQd8MainFrm::DestroyPage(TDocumentPage &page)
 {
     TDocumentWindow *window = WindowOf(page);
     m_pages.Remove(page);
-    std::erase_if(m_lastSelectedViews, [&](const auto &entry) { return entry.second == &page; });
     if (!window)
         return;
     const int index = m_mainPc->indexOf(window);
@@ -840,7 +858,7 @@ void TQd8MainFrm::OpenLogBatchFile(const QString &fn)
 
 void TQd8MainFrm::ReportUnopened(const QString &path)
 {
-    ZardozWarning(QStringLiteral("The file [%1] cannot be found or is of the wrong type.").arg(NameOnly(path)));
+    ZardozWarning(UnopenedFileText(path));
 }
 
 void TQd8MainFrm::OpenHandedFiles(const QStringList &paths)
@@ -1170,8 +1188,13 @@ void TQd8MainFrm::CompileAllSelected()
     bool started = false;
     Guarded([&] {
         run->Filter = std::make_unique<TTimeDateFilter>(DNA());
+        // The design stands for its file only: the dialog compiles another
+        // file it names from that file.
+        QString designFile = DNA().DesignFile;
         if (auto *designer = dynamic_cast<TDesignerPage *>(FindForm(pVertDesigner))) {
             run->Design = designer->DesignCopy();
+            const auto *held = dynamic_cast<const TFilePage *>(designer);
+            designFile = held ? held->FileName() : QString();
         } else {
             // Without the remembered design the dialog asks for one.
             run->Design = std::make_unique<TldBaseList>(true);
@@ -1187,7 +1210,7 @@ void TQd8MainFrm::CompileAllSelected()
             return;
         for (const TSelectedData &source : run->Sources)
             run->Longest = std::max(run->Longest, source.Depths.End - source.Depths.Start);
-        run->Chosen = std::make_unique<TLogDesignChoice>(*run->Design);
+        run->Chosen = std::make_unique<TLogDesignChoice>(*run->Design, designFile);
         if (!run->AskSettings())
             return;
         ZardozCancelled() = false;
@@ -1210,7 +1233,7 @@ void TQd8MainFrm::CompileNextSelected()
         Guarded([&] {
             // Asked per file: a design may find data in one file and none in the next.
             if (!DesignFindingDataChosen(
-                    *source.Data, NameOnly(source.Name), *run->Chosen, [] { return DNA().DesignFile; },
+                    *source.Data, NameOnly(source.Name), *run->Chosen, [&run] { return run->Chosen->File(); },
                     [&run] { return run->AskSettings(); }))
                 return;
             TDNA &settings = DNA();
@@ -1260,10 +1283,9 @@ void TQd8MainFrm::SelectedFileCompiled(bool done, bool cancelled, const QString 
         // The new log of the file takes the place of the one this command
         // showed for it last, as Create a Log does in the file's editor.
         auto *shown = dynamic_cast<TDocumentPage *>(page);
-        // Read by value: closing the earlier view drops its entry from the map.
-        TDocumentPage *const earlier = m_lastSelectedViews[source.Name];
+        TDocumentPage *const earlier = m_pages.FindPage(m_lastSelectedViews[source.Name]);
         ReplaceEarlierLogView(*this, earlier, shown);
-        m_lastSelectedViews[source.Name] = shown;
+        m_lastSelectedViews[source.Name] = shown ? shown->PageId() : 0;
     }
     // Shown, the data is no longer needed.
     source.Data.reset();

@@ -273,8 +273,9 @@ private:
     // Handed-over, dropped and downloaded files open through it, one after another.
     TOpenQueue m_openQueue;
     // The log view Compile Selected showed last for each data file or
-    // borehole, while it is one of the pages.
-    std::map<QString, TDocumentPage *> m_lastSelectedViews;
+    // borehole, by the page's identity: a view made after it closed may take
+    // its address, never its identity.
+    std::map<QString, TPageId> m_lastSelectedViews;
     TProjectTree *m_tree = nullptr;
     QTabWidget *m_mainPc = nullptr;
     QSplitter *m_splitter = nullptr;

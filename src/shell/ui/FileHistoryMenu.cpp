@@ -1,6 +1,7 @@
 #include "shell/ui/FileHistoryMenu.h"
 
 #include "shell/FileHistory.h"
+#include "shell/ZardozFrm.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -55,7 +56,15 @@ QMenu *AddRecentMenu(QMenu *file, std::function<THistoryList *()> list, std::fun
         if (!history || index < 0 || index >= history->Count())
             return;
         const QString picked = (*history)[index];
-        if (QFileInfo(picked).isFile() && open(picked))
+        if (!QFileInfo(picked).isFile()) {
+            // The list drops the entry when it is next read: the user is told
+            // why the file did not open and where it was looked for.
+            ZardozWarning(QStringLiteral("The file [%1] cannot be found: it was moved or deleted since it was "
+                                         "opened from %2. It is taken off the Recent list.")
+                              .arg(QFileInfo(picked).fileName(), QFileInfo(picked).absolutePath()));
+            return;
+        }
+        if (open(picked))
             history->AddFile(picked);
     });
     return recent;

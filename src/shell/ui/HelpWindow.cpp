@@ -7,6 +7,7 @@
 #include "shell/HelpTopic.h"
 
 #include <QAction>
+#include <QScreen>
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
@@ -79,6 +80,14 @@ void FollowModalDialog(THelpWindow &window)
 }
 
 }  // namespace
+
+QString HelpWindowTitle(const QString &pageTitle)
+{
+    const QString help = QStringLiteral("Quendal 8 Help");
+    const QString title = pageTitle.trimmed();
+    return title.isEmpty() || title.compare(help, Qt::CaseInsensitive) == 0 ? help
+                                                                            : help + QStringLiteral(" - ") + title;
+}
 
 THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -279,7 +288,7 @@ void THelpWindow::PageChanged(const QUrl &source)
 {
     const QString topic = HelpPageTopic(source.toLocalFile());
     const THelpPage *page = m_book ? m_book->Find(topic) : nullptr;
-    setWindowTitle(page ? QStringLiteral("Quendal 8 Help - ") + page->title : QStringLiteral("Quendal 8 Help"));
+    setWindowTitle(HelpWindowTitle(page ? page->title : QString()));
     SelectItemOf(topic);
     MarkSearchWords();
 }
@@ -332,8 +341,19 @@ THelpWindow &ShowHelpWindow(const QString &folder, const QString &address)
         window = new THelpWindow;
     FollowModalDialog(*window);
     window->ShowPage(folder, address);
-    if (opening)
+    if (opening) {
+        // A window of no owner is put where the window system likes, which
+        // may be a corner of the screen: it opens over the window it was
+        // asked from, else in the middle of the screen.
+        const QWidget *over = QApplication::activeWindow();
+        const QScreen *screen = window->screen();
+        const QRect area = over && over != window ? over->frameGeometry()
+                           : screen               ? screen->availableGeometry()
+                                                  : QRect();
+        if (area.isValid())
+            window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
         KeepInsideAvailableArea(*window);
+    }
     window->show();
     if (opening)
         KeepInsideAvailableArea(*window);

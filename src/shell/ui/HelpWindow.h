@@ -18,6 +18,11 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
 
+// The window's title over a page of the title given: "Quendal 8 Help - "
+// and the page's title, or the program's help alone over a page that has no
+// title of its own or bears that one (the index page).
+QString HelpWindowTitle(const QString &pageTitle);
+
 class THelpWindow : public QWidget {
     Q_OBJECT
 public:

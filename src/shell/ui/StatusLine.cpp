@@ -2,6 +2,7 @@
 
 #include "shell/ui/ZardozWindow.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,10 +19,11 @@ TStatusLine::TStatusLine(TZardoz &core, QWidget *parent)
     m_cancel->setToolTip(QStringLiteral("Cancel the current operation."));
     connect(m_cancel, &QToolButton::clicked, this, [this] { m_core.CancelButtonClick(); });
     auto *details = new QToolButton(this);
+    m_log = details;
     details->setText(QStringLiteral("Log..."));
     details->setToolTip(QStringLiteral("Show the status window with every message of this run."));
     details->setAutoRaise(true);
-    connect(details, &QToolButton::clicked, this, [this] { m_window->ShowStatus(); });
+    connect(details, &QToolButton::clicked, this, &TStatusLine::ShowLog);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 0);
@@ -104,6 +106,23 @@ void TStatusLine::SetBusyCursor(bool busy)
 void TStatusLine::ProcessEvents()
 {
     m_window->ProcessEvents();
+}
+
+void TStatusLine::ShowLog()
+{
+    if (!m_cancel->isHidden()) {
+        m_window->ShowStatus();
+        return;
+    }
+    QFile file(m_core.Log_File_Path);
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    else
+        lines << QStringLiteral("The log file [%1] cannot be read.").arg(m_core.Log_File_Path);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    m_window->ShowReport(QStringLiteral("Log - ") + m_core.Log_File_Path, lines);
 }
 
 TZardozWindow *TStatusLine::StatusWindow() const

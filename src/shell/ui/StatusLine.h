@@ -31,10 +31,16 @@ public:
     void ProcessEvents() override;
     void SetFinished(bool finished) override;
 
+    // "Log...": a run going on is followed in the status window, with its
+    // Cancel; else the window shows what this run of the program logged, to
+    // be read and closed.
+    void ShowLog();
+
     TZardozWindow *StatusWindow() const;
     QLabel *Text() const { return m_text; }
     QProgressBar *Gauge() const { return m_gauge; }
     QToolButton *CancelButton() const { return m_cancel; }
+    QToolButton *LogButton() const { return m_log; }
 
 private:
     TZardoz &m_core;
@@ -42,4 +48,5 @@ private:
     QLabel *m_text;
     QProgressBar *m_gauge;
     QToolButton *m_cancel;
+    QToolButton *m_log = nullptr;
 };

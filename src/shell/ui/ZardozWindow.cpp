@@ -31,7 +31,10 @@ TZardozWindow::TZardozWindow(TZardoz &core, QWidget *parent)
     // While a run goes on the button stops it; after the run it closes the
     // window that reports what the run told.
     connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_core.Finished())
+        if (m_report) {
+            EndReport();
+            hide();
+        } else if (m_core.Finished())
             m_core.FormClose();
         else
             m_core.CancelButtonClick();
@@ -84,19 +87,50 @@ void TZardozWindow::PlaceOverOwner()
 
 void TZardozWindow::SetFinished(bool finished)
 {
+    EndReport();
     m_cancel->setText(finished ? QStringLiteral("Close") : QStringLiteral("Cancel"));
     m_cancel->setToolTip(finished ? QStringLiteral("Close this window.")
                                   : QStringLiteral("Click here to cancel the current operation."));
     m_gauge->setVisible(!finished);
 }
 
+void TZardozWindow::ShowReport(const QString &caption, const QStringList &lines)
+{
+    m_report = true;
+    setWindowTitle(caption);
+    m_memo->setPlainText(lines.join(u'\n'));
+    m_cancel->setText(QStringLiteral("Close"));
+    m_cancel->setToolTip(QStringLiteral("Close this window."));
+    m_gauge->setVisible(false);
+    ShowStatus();
+}
+
+void TZardozWindow::EndReport()
+{
+    if (!m_report)
+        return;
+    m_report = false;
+    setWindowTitle(m_core.Caption());
+    m_memo->clear();
+    for (const QString &line : m_core.Lines())
+        m_memo->appendPlainText(line);
+    m_gauge->setValue(m_core.Progress());
+    SetFinished(m_core.Finished());
+}
+
 void TZardozWindow::AddLine(const QString &line)
 {
+    // The core holds the line already: the window takes all of its lines.
+    if (m_report) {
+        EndReport();
+        return;
+    }
     m_memo->appendPlainText(line);
 }
 
 void TZardozWindow::SetProgress(int percent)
 {
+    EndReport();
     m_gauge->setValue(percent);
 }
 
@@ -107,6 +141,8 @@ void TZardozWindow::SetCaption(const QString &caption)
 
 void TZardozWindow::Clear()
 {
+    m_report = false;
+    setWindowTitle(m_core.Caption());
     m_gauge->setValue(0);
     m_memo->clear();
 }
@@ -136,5 +172,10 @@ void TZardozWindow::closeEvent(QCloseEvent *event)
 {
     // The window is never freed by closing: it clears and hides.
     event->ignore();
+    if (m_report) {
+        EndReport();
+        hide();
+        return;
+    }
     m_core.FormClose();
 }

@@ -30,6 +30,12 @@ public:
     void ProcessEvents() override;
     void SetFinished(bool finished) override;
 
+    // Shows lines that are no run's (the program's log) under the caption,
+    // with Close; Close and Escape hide the window again, and the run that
+    // shows a line or its progress next takes the window back.
+    void ShowReport(const QString &caption, const QStringList &lines);
+    bool ShowsReport() const { return m_report; }
+
     QPlainTextEdit *Memo() const { return m_memo; }
     QProgressBar *Gauge() const { return m_gauge; }
     QPushButton *CancelButton() const { return m_cancel; }
@@ -39,6 +45,8 @@ protected:
 
 private:
     void PlaceOverOwner();
+    // Back to what the core shows, after a report.
+    void EndReport();
 
     TZardoz &m_core;
     QPlainTextEdit *m_memo;
@@ -46,4 +54,5 @@ private:
     QPushButton *m_cancel;
     bool m_busy = false;
     bool m_placed = false;
+    bool m_report = false;
 };
