@@ -132,6 +132,18 @@ int PagesOf(benchmark::State &state, TLogDocument &document)
     return state.range(0) > 0 ? std::min<int>(int(state.range(0)), count) : count;
 }
 
+// The pages written, their rate, and what a peer drawing the same pages
+// needs to know of them (scripts/bench-peers): their size and resolution.
+void CountPages(benchmark::State &state, TLogDocument &document, int pages)
+{
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["dpi"] = Dpi;
+    state.counters["page width in"] = document.ScreenDraw().fPageWidth / 1000.0;
+    state.counters["page height in"] = document.ScreenDraw().fPageHeight / 1000.0;
+}
+
 void Pdf(benchmark::State &state)
 {
     TLogDocument &document = Shared().Document();
@@ -143,9 +155,7 @@ void Pdf(benchmark::State &state)
         document.PdfEndPage = pages;
         WritePdf(document, file, Dpi, 250, 250);
     }
-    state.counters["pages"] = pages;
-    state.counters["pages/s"] =
-        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    CountPages(state, document, pages);
     state.counters["peak MB"] = PeakMemoryMB();
     state.counters["peak reset"] = peak ? 1 : 0;
     state.counters["file MB"] = double(QFile(file).size()) / (1024.0 * 1024.0);
@@ -162,9 +172,7 @@ void Png(benchmark::State &state)
     const bool peak = ResetPeakMemory();
     for (auto _ : state)
         ExportRasterPages(document, root, 1, pages, Dpi, 0, 0, options);
-    state.counters["pages"] = pages;
-    state.counters["pages/s"] =
-        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    CountPages(state, document, pages);
     state.counters["peak MB"] = PeakMemoryMB();
     state.counters["peak reset"] = peak ? 1 : 0;
 }
