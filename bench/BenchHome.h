@@ -70,6 +70,20 @@ inline QTemporaryDir &BenchWorkFolder()
     return folder;
 }
 
+// Whether the program is only asked to list its benchmarks
+// (--benchmark_list_tests): the big inputs they read need not be made for
+// that, and the scripts that look benchmarks up list every program.
+inline bool OnlyListing(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--benchmark_list_tests" || argument == "--benchmark_list_tests=true" ||
+            argument == "--benchmark_list_tests=1")
+            return true;
+    }
+    return false;
+}
+
 // Runs the registered benchmarks (main's last step); 1 on an unknown argument.
 inline int RunBenchmarks(int argc, char **argv)
 {

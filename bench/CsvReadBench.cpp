@@ -153,6 +153,8 @@ int main(int argc, char **argv)
 {
     const BenchHome home;
     QCoreApplication app(argc, argv);
+    if (OnlyListing(argc, argv))
+        return RunBenchmarks(argc, argv);
     csvFile() = BenchInputPath(home, QStringLiteral("big.csv"));
     generateCsv(csvFile());
     WarmPageCache(csvFile());

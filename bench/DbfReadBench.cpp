@@ -213,6 +213,8 @@ int main(int argc, char **argv)
 {
     const BenchHome home;
     QCoreApplication app(argc, argv);
+    if (OnlyListing(argc, argv))
+        return RunBenchmarks(argc, argv);
     dbfFile() = BenchInputPath(home, QStringLiteral("big.dbf"));
     generateDbf(dbfFile());
     WarmPageCache(dbfFile());

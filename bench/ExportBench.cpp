@@ -14,7 +14,9 @@
 // 8 held to its target, and whether the files are the same); and a PDF with
 // the HTML page's pictures of the same pages written one export after the
 // other (each renders every page) and fed by one page run (each page
-// rendered once).
+// rendered once). And the whole run as a user starts it, the program on the
+// sample's command file pinned to 1, 2, 4 and 8 cores in turns (start-up,
+// reading and compiling included), against one core.
 //
 // Run from the build: build/bin/ExportBench (the samples and libraries are
 // staged beside it in share/quendal8).
@@ -47,17 +49,25 @@
 #include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +142,18 @@ int PagesOf(benchmark::State &state, TLogDocument &document)
     return state.range(0) > 0 ? std::min<int>(int(state.range(0)), count) : count;
 }
 
+// The pages written, their rate, and what a peer drawing the same pages
+// needs to know of them (scripts/bench-peers): their size and resolution.
+void CountPages(benchmark::State &state, TLogDocument &document, int pages)
+{
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["dpi"] = Dpi;
+    state.counters["page width in"] = document.ScreenDraw().fPageWidth / 1000.0;
+    state.counters["page height in"] = document.ScreenDraw().fPageHeight / 1000.0;
+}
+
 void Pdf(benchmark::State &state)
 {
     TLogDocument &document = Shared().Document();
@@ -143,9 +165,7 @@ void Pdf(benchmark::State &state)
         document.PdfEndPage = pages;
         WritePdf(document, file, Dpi, 250, 250);
     }
-    state.counters["pages"] = pages;
-    state.counters["pages/s"] =
-        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    CountPages(state, document, pages);
     state.counters["peak MB"] = PeakMemoryMB();
     state.counters["peak reset"] = peak ? 1 : 0;
     state.counters["file MB"] = double(QFile(file).size()) / (1024.0 * 1024.0);
@@ -162,9 +182,7 @@ void Png(benchmark::State &state)
     const bool peak = ResetPeakMemory();
     for (auto _ : state)
         ExportRasterPages(document, root, 1, pages, Dpi, 0, 0, options);
-    state.counters["pages"] = pages;
-    state.counters["pages/s"] =
-        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    CountPages(state, document, pages);
     state.counters["peak MB"] = PeakMemoryMB();
     state.counters["peak reset"] = peak ? 1 : 0;
 }
@@ -523,6 +541,184 @@ void PdfAndHtml(benchmark::State &state)
         benchmark::Counter(double(options.Last) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// --- the whole run as a user starts it, on 1, 2, 4 and 8 cores ---------------------------------
+
+// The program itself on the sample's command file at 300 dots per inch: its
+// start, the data read, the log compiled, the PDF and the HTML page's
+// pictures written, its end. Pinned to the first 1, 2, 4 and 8 of the cores
+// this process may use, it takes as many page workers. Each iteration runs
+// every core count once, the order turning round from one iteration to the
+// next, so that the machine's drift weighs on all alike. Reported for each
+// count: the median wall time, processor time and peak memory of the
+// process; and the median of the iterations' ratios of the most cores' wall
+// time to one core's, held to the target of the page run alone
+// (kAllCoresTarget), with whether every run wrote the same pictures.
+const int kWholeRunCores[] = {1, 2, 4, 8};
+
+struct TWholeRun {
+    double Wall = 0;  // seconds
+    double Cpu = 0;   // seconds of every thread
+    double PeakMB = 0;
+    bool Ended = false;  // with status 0
+};
+
+// The first `count` cores of those this process may use; empty when it may
+// use fewer.
+std::vector<int> FirstCores(int count)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    std::vector<int> cores;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return cores;
+    for (int cpu = 0; cpu < CPU_SETSIZE && int(cores.size()) < count; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            cores.push_back(cpu);
+    if (int(cores.size()) < count)
+        cores.clear();
+    return cores;
+}
+
+// The program run once on the command file, pinned to `cores`, its output
+// into `log`. Everything the child needs is made before it is forked: after
+// the fork it only pins itself, redirects and starts the program.
+TWholeRun RunWholeProgram(const QString &program, const QString &commands, const std::vector<int> &cores,
+                          const QString &log)
+{
+    cpu_set_t pinned;
+    CPU_ZERO(&pinned);
+    for (const int cpu : cores)
+        CPU_SET(cpu, &pinned);
+    const QByteArray path = QFile::encodeName(program);
+    const QByteArray batch = "BATCH=" + QFile::encodeName(commands);
+    const QByteArray logName = QFile::encodeName(log);
+    TWholeRun run;
+    const auto wallBefore = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        sched_setaffinity(0, sizeof pinned, &pinned);
+        const int out = open(logName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execl(path.constData(), path.constData(), batch.constData(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    if (child < 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    run.Cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.PeakMB = double(usage.ru_maxrss) / 1024.0;
+    run.Ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// The sample's command file at 300 dots per inch, its outputs the PDF and
+// the HTML page's pictures as shipped, in a folder of its own beside the
+// samples it reads.
+QString WholeRunCommands(const QDir &folder)
+{
+    Shared();  // the samples copied into the home
+    const QDir home = Shared().home;
+    folder.mkpath(QStringLiteral("."));
+    for (const QString &name : home.entryList({QStringLiteral("Kestrel-1.*"), QStringLiteral("*.LDFX8")}, QDir::Files))
+        QFile::copy(home.filePath(name), folder.filePath(name));
+    QFile in(home.filePath(QStringLiteral("Kestrel-1.txt")));
+    in.open(QIODevice::ReadOnly);
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(in.readAll()).split(u'\n'))
+        if (!line.startsWith(QStringLiteral("DPI=")) && !line.startsWith(QStringLiteral("SAVEFILE=")))
+            lines.append(line);
+    lines.append(QStringLiteral("DPI=%1").arg(Dpi));
+    const QString commands = folder.filePath(QStringLiteral("whole.txt"));
+    QFile out(commands);
+    out.open(QIODevice::WriteOnly);
+    out.write(lines.join(u'\n').toUtf8());
+    return commands;
+}
+
+// The pictures a run wrote, by their names' order.
+QByteArray DigestOfPictures(const QDir &folder)
+{
+    QStringList files;
+    for (const QString &name : folder.entryList({QStringLiteral("Kestrel-1*.png")}, QDir::Files, QDir::Name))
+        files.append(folder.filePath(name));
+    return files.isEmpty() ? QByteArray() : DigestOfFiles(files);
+}
+
+void WholeRunOnCores(benchmark::State &state)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/quendal");
+    if (!QFileInfo(program).isExecutable()) {
+        state.SkipWithError("the program quendal is not built beside the benchmarks");
+        return;
+    }
+    std::vector<int> counts;
+    for (const int count : kWholeRunCores)
+        if (!FirstCores(count).empty())
+            counts.push_back(count);
+    const QDir folder(Shared().home.filePath(QStringLiteral("whole")));
+    const QString commands = WholeRunCommands(folder);
+    const QString log = Shared().home.filePath(QStringLiteral("whole.log"));
+    // The first run reads the program and its libraries from disk into the
+    // page cache; a user's second run does not. Not counted.
+    const TWholeRun warm = RunWholeProgram(program, commands, FirstCores(counts.back()), log);
+    const QByteArray pictures = DigestOfPictures(folder);
+    if (!warm.Ended || pictures.isEmpty()) {
+        state.SkipWithError("the program did not run the sample's command file (see whole.log)");
+        return;
+    }
+    std::map<int, std::vector<double>> wall, cpu, peak;
+    std::vector<double> ratios;
+    bool same = true, ended = true;
+    size_t turn = 0;
+    for (auto _ : state) {
+        std::map<int, double> thisTurn;
+        for (size_t i = 0; i < counts.size(); ++i) {
+            const int count = counts[(i + turn) % counts.size()];
+            const TWholeRun run = RunWholeProgram(program, commands, FirstCores(count), log);
+            ended = ended && run.Ended;
+            same = same && DigestOfPictures(folder) == pictures;
+            wall[count].push_back(run.Wall);
+            cpu[count].push_back(run.Cpu);
+            peak[count].push_back(run.PeakMB);
+            thisTurn[count] = run.Wall;
+        }
+        ++turn;
+        if (counts.size() > 1 && thisTurn[counts.front()] > 0)
+            ratios.push_back(thisTurn[counts.back()] / thisTurn[counts.front()]);
+        std::printf(" ");
+        for (const int count : counts)
+            std::printf(" %d cores %.3f s (%.3f s processor, %.0f MB)", count, wall[count].back(), cpu[count].back(),
+                        peak[count].back());
+        std::printf("\n");
+    }
+    if (!ended) {
+        state.SkipWithError("a run of the program failed (see whole.log)");
+        return;
+    }
+    for (const int count : counts) {
+        const std::string cores = std::to_string(count) + " cores";
+        state.counters[cores + " s"] = MedianOf(wall[count]);
+        state.counters[cores + " CPU s"] = MedianOf(cpu[count]);
+        state.counters[cores + " peak MB"] = MedianOf(peak[count]);
+    }
+    state.counters["same files"] = same ? 1 : 0;
+    const std::string what = "The whole deep-well run on " + std::to_string(counts.back()) + " cores";
+    std::printf("%s, load %.1f:\n", what.c_str(), LoadAverage());
+    KeepFigure("one core in the same turn", 1.0);
+    if (!ratios.empty())
+        ReportRatio(state, what + " (wall time, median of turns)", MedianOf(ratios), "one core in the same turn",
+                    kAllCoresTarget);
+    PrintSameFiles(what, same);
+}
+
 BENCHMARK(PngEncode)
     ->Arg(peLibpng)
     ->Arg(peOurs)
@@ -537,6 +733,7 @@ BENCHMARK(Png)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 BENCHMARK(Render)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DeepWellJob)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(DeepWellJobInTurns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(WholeRunOnCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -308,6 +308,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const BenchHome home;
+    if (OnlyListing(argc, argv))
+        return RunBenchmarks(argc, argv);
     generateLasFile();
     generateWideLasFile();
     for (const int curves : {1000, 100000})

@@ -245,6 +245,8 @@ BENCHMARK(BM_SaveWorkbook)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRea
 int main(int argc, char **argv)
 {
     const BenchHome home;
+    if (OnlyListing(argc, argv))
+        return RunBenchmarks(argc, argv);
     for (int which = 0; which < int(std::size(Workbooks)); ++which) {
         generateInChildProcess(which);
         std::printf("workbook %s: %d sheets x %d rows x %d columns, %.1f MB on disk, %.1f MB of sheet XML\n",

@@ -10,14 +10,19 @@ runs the script saw end badly).
 It prints:
 - every benchmark only one side has, so none is left out unseen;
 - every failure: a run that failed, crashed or hung, a run that wrote no
-  figures for its benchmark or reported an error, and nothing run at all;
+  figures for its benchmark or reported an error, a benchmark slower today
+  than the base (the median of its pairs' ratios of wall or processor time
+  above the bound, --bound), and nothing run at all;
 - every benchmark with the median of its pairs' ratios (today / base) of the
   wall time and of the processor time, each with the spread of the pairs;
 - every memory counter (a name ending in MB) the same way;
 - every target a benchmark holds a ratio to (a counter K beside a counter
   "K target"), measured inside each run: each side's median and spread, and
   whether today's met it in every run.
-A pair counts only when both of its runs measured the benchmark.
+A pair counts only when both of its runs measured the benchmark. With
+--slower F today's side ran as if F times slower: its times count F times
+over (its programs took their side of each target F times slower
+themselves).
 Ends with status 1 when anything failed or nothing was measured."""
 
 import argparse
@@ -31,8 +36,9 @@ RUN_FILE = re.compile(r"^(?P<index>\d+)-(?P<side>[AB])-(?P<pair>\d+)\.json$")
 
 
 class Program:
-    def __init__(self, name, folder):
+    def __init__(self, name, folder, slower=1.0):
         self.name = name
+        self.slower = slower  # today's times count this many times over
         self.folder = folder
         self.benchmarks = []  # today's names, in the order they ran
         self.base_names = []  # the same benchmarks under the base's names
@@ -101,6 +107,11 @@ class Program:
                 self.failures.append(f"{self.name} {benchmark} (pair {match['pair']}) on {match['side']}: "
                                      f"{entry.get('error_message', 'reported an error')}")
                 return
+            if match["side"] == "B" and self.slower != 1.0:
+                entry = dict(entry)
+                for field in ("real_time", "cpu_time"):
+                    if isinstance(entry.get(field), (int, float)):
+                        entry[field] *= self.slower
             self.entries[benchmark][match["side"]][int(match["pair"])] = entry
             return
         self.failures.append(f"{self.name} {benchmark} (pair {match['pair']}) on {match['side']}: "
@@ -146,6 +157,23 @@ def middle_and_spread(values, pattern="{:.3f}"):
     if not values:
         return "-"
     return f"{pattern.format(statistics.median(values))} ({pattern.format(min(values))}-{pattern.format(max(values))})"
+
+
+def slower_today(programs, bound):
+    """A failure for every benchmark whose pairs show today slower than the
+    base beyond the bound, in its wall or its processor time."""
+    failures = []
+    for program in programs:
+        for benchmark in program.benchmarks:
+            sides = program.entries[benchmark]
+            for field, what in (("real_time", "wall"), ("cpu_time", "processor")):
+                ratios = pair_ratios(sides, field)
+                if ratios and statistics.median(ratios) > bound:
+                    failures.append(f"{program.name} {benchmark}: slower today, its {what} time "
+                                    f"{middle_and_spread(ratios)} of the base's over {len(ratios)} pairs "
+                                    f"(the bound: {bound:.2f})")
+                    break
+    return failures
 
 
 def print_benchmarks(programs):
@@ -216,13 +244,15 @@ def main():
     parser.add_argument("--pairs", type=int, default=0)
     parser.add_argument("--same", action="store_true")
     parser.add_argument("--nothing-ran", default="")
+    parser.add_argument("--bound", type=float, default=1.12)
+    parser.add_argument("--slower", type=float, default=1.0)
     arguments = parser.parse_args()
 
     programs = []
     for name in sorted(os.listdir(arguments.runs)):
         folder = os.path.join(arguments.runs, name)
         if os.path.isdir(folder):
-            program = Program(name, folder)
+            program = Program(name, folder, arguments.slower)
             program.read()
             programs.append(program)
 
@@ -238,7 +268,13 @@ def main():
               "one of the base and one of today's, the side that goes first alternating, "
               "before the next benchmark started.\n")
 
+    if arguments.slower != 1.0:
+        print(f"Today's side ran as if {arguments.slower:g} times slower: its times count {arguments.slower:g} "
+              f"times over, and its programs held their own side of every target {arguments.slower:g} times "
+              f"slower. A benchmark this round does not name as slower would not be caught so slowed down.\n")
+
     failures = [f for p in programs for f in p.failures]
+    failures += slower_today(programs, arguments.bound)
     if arguments.nothing_ran:
         failures.insert(0, arguments.nothing_ran)
     # A benchmark only today's commit has counts as measured on its side.

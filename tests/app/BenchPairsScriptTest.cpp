@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -16,9 +17,11 @@ namespace {
 // line of its own before anything else, lists two benchmarks (those its
 // filter matches; a file "listed" beside it gives others), and runs the one
 // its filter names, writing its figures as JSON. A file
-// "behaviour" beside it ("crash NAME", "hang NAME", "error NAME", "silent
-// NAME") makes it misbehave on that benchmark. Every run is written down
-// in order.txt of the pairs folder as "SIDE NAME".
+// "behaviour" beside it ("crash NAME", "hang NAME", "stubborn NAME" (a hang
+// that does not end when told to), "error NAME", "silent NAME") makes it
+// misbehave on that benchmark, "crash listing" on listing them. Like the
+// real ones it holds its side of each target slower by QUENDAL_BENCH_SLOWER.
+// Every run is written down in order.txt of the pairs folder as "SIDE NAME".
 const char *const kStandIn = R"sh(#!/bin/bash
 here="$(cd "$(dirname "$0")" && pwd)"
 side="$(basename "$(dirname "$(dirname "$here")")")"
@@ -31,22 +34,27 @@ for a in "$@"; do
   esac
 done
 echo "peak before the data: 1.0 MB, data module: 2.0 MB"
+read -r what which <"$here/behaviour" 2>/dev/null || true
 listed='BM_One/10\nBM_Two\n'
 [ -f "$here/listed" ] && listed="$(cat "$here/listed")"
-if [ $list = yes ]; then printf "$listed\n" | grep -E -- "${filter:-.}"; exit 0; fi
+if [ $list = yes ]; then
+  [ "$what $which" = "crash listing" ] && kill -SEGV $$
+  printf "$listed\n" | grep -E -- "${filter:-.}"; exit 0
+fi
 name="$(printf '%s' "$filter" | sed 's/^\^//; s/\$$//; s/\\//g')"
 echo "$side $name" >>"$here/../../../order.txt"
-read -r what which <"$here/behaviour" 2>/dev/null || true
 if [ "$which" = "$name" ]; then
   case "$what" in
     crash) kill -SEGV $$ ;;
     hang) exec sleep 60 ;;
+    stubborn) trap '' TERM; sleep 60; exit 0 ;;
     silent) exit 0 ;;
     error) printf '{"benchmarks":[{"name":"%s","run_type":"iteration","error_occurred":true,"error_message":"no input file"}]}\n' "$name" >"$out"; exit 0 ;;
   esac
 fi
 time=100; [ "$side" = B ] && time=80
-printf '{"benchmarks":[{"name":"%s","run_type":"iteration","iterations":1,"real_time":%d,"cpu_time":%d,"time_unit":"ms","ratio":1.2,"ratio target":1.5}]}\n' "$name" $time $time >"$out"
+ratio="$(awk -v f="${QUENDAL_BENCH_SLOWER:-1}" 'BEGIN { printf "%.3f", 1.2 * f }')"
+printf '{"benchmarks":[{"name":"%s","run_type":"iteration","iterations":1,"real_time":%d,"cpu_time":%d,"time_unit":"ms","ratio":%s,"ratio target":1.5}]}\n' "$name" $time $time "$ratio" >"$out"
 )sh";
 
 const QString kBaseCommit = QStringLiteral("aaaa1111aaaa1111aaaa1111aaaa1111aaaa1111");
@@ -226,6 +234,100 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{"NoFigures", "A", "silent BM_Two",
                    "StandInBench BM_Two (pair 1) on A: the run wrote no figures file"}),
     [](const ::testing::TestParamInfo<FailingRun> &info) { return std::string(info.param.Name); });
+
+// A program's name becomes a folder the script empties: one that holds a
+// path is refused before anything is removed.
+TEST_F(BenchPairsScriptTest, AProgramNameWithAPathIsRefusedBeforeAnythingIsRemoved)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder.filePath(QStringLiteral("keep"))));
+    WriteFile(QStringLiteral("keep/notes.txt"), QStringLiteral("kept"));
+    for (const QString &name : {QStringLiteral("../keep"), QStringLiteral("../../etc"), QStringLiteral("Bench/x")}) {
+        QProcess script;
+        script.start(TestPaths::SourceDir() + QStringLiteral("/scripts/bench-pairs"),
+                     {QStringLiteral("--no-build"), QStringLiteral("--out"), Folder.filePath(QStringLiteral("A")),
+                      name});
+        ASSERT_TRUE(script.waitForFinished(60000));
+        EXPECT_EQ(script.exitCode(), 2) << name.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(script.readAllStandardError()).contains(QStringLiteral("is not the name of")))
+            << name.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(Folder.filePath(QStringLiteral("keep/notes.txt"))));
+    EXPECT_TRUE(Order().isEmpty());
+
+    // A name neither side has is a failure of the report, not of the script.
+    const ScriptRun named = Run({QStringLiteral("NoSuchBench")});
+    EXPECT_EQ(named.Status, 1) << named.Report.toStdString();
+    EXPECT_FALSE(named.Errors.contains(QStringLiteral("unbound variable"))) << named.Errors.toStdString();
+}
+
+// A benchmark that hung once on a side is not run again in the pairs after:
+// they are skipped and named. A run that did not end when told to is named
+// with the time it really ran.
+TEST_F(BenchPairsScriptTest, AHungBenchmarkSkipsItsLaterPairsAndTheStopTimeIsMeasured)
+{
+    Misbehave(QStringLiteral("A"), QStringLiteral("hang BM_One/10"));
+    const ScriptRun run =
+        Run({QStringLiteral("--pairs"), QStringLiteral("3"), QStringLiteral("--timeout"), QStringLiteral("2")});
+    EXPECT_EQ(run.Status, 1) << run.Report.toStdString();
+    EXPECT_EQ(Order(), QStringLiteral("A BM_One/10\nB BM_One/10\n"
+                                      "A BM_Two\nB BM_Two\nB BM_Two\nA BM_Two\nA BM_Two\nB BM_Two\n"));
+    const QString failures = run.Report.section(QStringLiteral("## Failures"), 1).section(QStringLiteral("## "), 0, 0);
+    EXPECT_TRUE(failures.contains(
+        QStringLiteral("StandInBench BM_One/10 (pairs 2-3) on A and B: skipped: it hung on A in pair 1")))
+        << run.Report.toStdString();
+
+    Misbehave(QStringLiteral("B"), QStringLiteral("stubborn BM_Two"));
+    QFile::remove(Folder.filePath(QStringLiteral("A/build/bin/behaviour")));
+    const ScriptRun stubborn =
+        Run({QStringLiteral("--timeout"), QStringLiteral("2"), QStringLiteral("--filter"), QStringLiteral("BM_Two")});
+    EXPECT_EQ(stubborn.Status, 1) << stubborn.Report.toStdString();
+    // Told to end after 2 s, killed 10 s later.
+    EXPECT_TRUE(stubborn.Report.contains(
+        QRegularExpression(QStringLiteral("BM_Two \\(pair 1\\) on B: hung: stopped after 1[2-5] s \\(its bound 2 s"))))
+        << stubborn.Report.toStdString();
+}
+
+// When a side cannot list its benchmarks, what it holds is not known: they
+// are not named as missing on that side, and the listing is the failure.
+TEST_F(BenchPairsScriptTest, AListingThatCrashesIsTheFailureNotEveryBenchmarkMissing)
+{
+    Misbehave(QStringLiteral("B"), QStringLiteral("crash listing"));
+    const ScriptRun run = Run({});
+    EXPECT_EQ(run.Status, 1) << run.Report.toStdString();
+    EXPECT_TRUE(run.Report.contains(QStringLiteral("StandInBench (listing its benchmarks) on B: crashed: SIGSEGV")))
+        << run.Report.toStdString();
+    EXPECT_FALSE(run.Report.contains(QStringLiteral("only the base"))) << run.Report.toStdString();
+    EXPECT_TRUE(Order().isEmpty());
+}
+
+// A round whose today's side runs 1.3x slower fails every benchmark it
+// measures in pairs, and its targets show today's side slowed; the base's
+// side is never slowed, nor is either side by a factor the caller has set.
+TEST_F(BenchPairsScriptTest, ASlowerTodayFailsEveryBenchmarkAndSlowsOnlyItsSide)
+{
+    const ScriptRun slowed = Run({QStringLiteral("--same"), QStringLiteral("--slower"), QStringLiteral("1.3")});
+    EXPECT_EQ(slowed.Status, 1) << slowed.Report.toStdString();
+    const QString failures =
+        slowed.Report.section(QStringLiteral("## Failures"), 1).section(QStringLiteral("## "), 0, 0);
+    for (const char *benchmark : {"BM_One/10", "BM_Two"})
+        EXPECT_TRUE(failures.contains(
+            QStringLiteral("StandInBench %1: slower today, its wall time 1.300").arg(QString::fromUtf8(benchmark))))
+            << slowed.Report.toStdString();
+    EXPECT_TRUE(slowed.Report.contains(QStringLiteral("| StandInBench | BM_Two | ratio | 1.50 | 1.200 (1.200-1.200) "
+                                                      "| 1.560 (1.560-1.560) | NO in 2 of 2 |")))
+        << slowed.Report.toStdString();
+
+    qputenv("QUENDAL_BENCH_SLOWER", "1.3");
+    const ScriptRun inherited = Run({QStringLiteral("--same")});
+    qunsetenv("QUENDAL_BENCH_SLOWER");
+    EXPECT_EQ(inherited.Status, 0) << inherited.Report.toStdString();
+    EXPECT_TRUE(inherited.Report.contains(QStringLiteral("| StandInBench | BM_Two | ratio | 1.50 | 1.200 (1.200-1.200) "
+                                                         "| 1.200 (1.200-1.200) | yes |")))
+        << inherited.Report.toStdString();
+
+    const ScriptRun wrong = Run({QStringLiteral("--slower"), QStringLiteral("fast")});
+    EXPECT_EQ(wrong.Status, 2);
+}
 
 TEST_F(BenchPairsScriptTest, NothingToRunIsAFailure)
 {
