@@ -201,6 +201,21 @@ qint64 BareReadAll(const QString &file)
 // writes on the wall clock: they wait for the disk as the user does. The
 // reads on the processor time of the process, which a busy machine disturbs
 // less than the wall clock.
+//
+// The read's ratio moves with the machine more than its work does. Counted
+// in instructions (callgrind, two passes of the 100 boreholes) our read is
+// 3.53x the floor's: of our side, 40% is the statement's run (the join with
+// the point types and its sort by type and depth, where the floor sorts by
+// depth alone, and each borehole's statements prepared afresh), 38% the
+// rows fetched through Qt's driver (each row copied into QVariants, the
+// type's name turned into UTF-16 on every row) and 13% our reading of the
+// cells by column name. The floor's is sqlite stepping and sorting in its
+// own memory. Timed on a loaded machine the same pair gives 4.75x: our
+// side's many small allocations and copies run at fewer instructions a
+// cycle than the floor's loop, and how many fewer depends on the machine's
+// memory and allocator, not on the work. A regression of the read shows in
+// the pairs round against the commit before; the target here holds only
+// where the machine treats both sides alike.
 constexpr double kWriteTarget = 1.6;
 constexpr double kReadTarget = 3.6;
 
