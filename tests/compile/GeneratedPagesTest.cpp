@@ -557,6 +557,12 @@ struct TNamed {
         return std::any_of(Ranges.begin(), Ranges.end(),
                            [&](const TRange &r) { return top <= r.To + 0.005 && base >= r.From - 0.005; });
     }
+    // Whether a range holds the whole of top-base, not only touches it.
+    bool Holds(double top, double base) const
+    {
+        return std::any_of(Ranges.begin(), Ranges.end(),
+                           [&](const TRange &r) { return top >= r.From - 0.005 && base <= r.To + 0.005; });
+    }
 };
 
 const QRegularExpression &WarningPattern()
@@ -1109,6 +1115,7 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
         for (const QString &text : texts)
             all += text;
         int undrawn = 0;
+        int outsideHeld = 0;
         const TRecordView records = block.Column->Records();
         for (int r = 0; r < records.Count(); ++r) {
             const QString text = BlockText(*block.Column, r);
@@ -1121,7 +1128,7 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             if (text.isEmpty())
                 continue;
             if (outside && block.Items != QStringLiteral("well construction labels")) {
-                undrawn += named.Covers(top, base) ? 1 : 0;
+                outsideHeld += named.Holds(top, base) ? 1 : 0;
                 continue;
             }
             const qsizetype times = all.count(WithoutSpaces(text));
@@ -1155,7 +1162,9 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                               .arg(pageOf(top) + 1)
                               .arg(pageOf(base) + 1);
         }
-        if (undrawn != named.Count)
+        // Texts outside the log that a warning's range holds may be named
+        // or not.
+        if (named.Count < undrawn || named.Count > undrawn + outsideHeld)
             faults << QStringLiteral("%1: %2 %3 not drawn, the warnings name %4")
                           .arg(output.Name)
                           .arg(undrawn)
