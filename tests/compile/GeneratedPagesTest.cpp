@@ -679,6 +679,13 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b)
     return std::hypot(off.x(), off.y());
 }
 
+// The middle of the part of an interval the log shows: where a reader looks
+// for the value of a test cut by the log's top or base.
+double ShownMiddle(const TQDDraw &draw, double top, double base)
+{
+    return (std::max(std::min(top, base), draw.StartDepth) + std::min(std::max(top, base), draw.TotalDepth)) / 2;
+}
+
 struct TOutput {
     QString Name;
     int Dpi = 96;
@@ -826,7 +833,7 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                 // A value stands by the part of its interval the log shows.
                 if (values && !IsPresent(base))
                     continue;
-                const double depth = values ? TQDHistText::ValueDepth(draw, top, base) : top;
+                const double depth = values ? ShownMiddle(draw, top, base) : top;
                 if (depth < draw.StartDepth || !PageHoldsPoint(draw, depth))
                     continue;
                 here.push_back(r);
@@ -857,8 +864,7 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                 // The value printed beside a bar is the value of the bar
                 // drawn there, not of one drawn over.
                 if (values) {
-                    const double depth =
-                        TQDHistText::ValueDepth(draw, records.Double(best, 0), records.Double(best, 8));
+                    const double depth = ShownMiddle(draw, records.Double(best, 0), records.Double(best, 8));
                     const std::optional<double> seen = barValueAt(draw, depth);
                     if (seen && std::abs(*seen - run.Text.trimmed().toDouble()) > 1e-9)
                         faults << QStringLiteral("%1, page %2: the value '%3' at %4 is printed beside a bar of %5")
