@@ -1032,10 +1032,13 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
         for (TqdAquifer *levels : aquifers) {
             device.Shapes().clear();
             levels->Draw(draw);
+            // A level outside the log has no mark of its own to be seen: the
+            // mark of a level a few centimetres away is not its.
             const TRecordView records = levels->Records();
+            const auto inLog = [&](double level) { return level >= draw.StartDepth && level <= draw.TotalDepth; };
             for (const TTextRunEngine::TShape &shape : device.Shapes())
                 for (int r = 0; r < records.Count(); ++r)
-                    if (shape.Box.height() >= 2 &&
+                    if (shape.Box.height() >= 2 && inLog(records.Double(r, 0)) &&
                         std::abs(shape.Box.bottom() - draw.DepthToPixels(records.Double(r, 0))) <= 2 &&
                         shape.Shown >= 0.45)
                         levelsShown[levels][size_t(r)] = true;
