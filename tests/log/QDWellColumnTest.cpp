@@ -323,6 +323,25 @@ TEST_F(WellColumn, ALabelOfAnIntervalCutByTheBaseStandsBesideWhatTheLogShows)
     }
 }
 
+// With TOP=10 the concrete pad at the surface is on no page: its label is
+// named as lying outside the log, not as having no room beside the well.
+TEST_F(WellColumn, ALabelOfAnIntervalOutsideTheLogIsNamedForThat)
+{
+    LabelledWell();
+    draw.StartDepth = 10;
+    draw.TotalDepth = 60;
+    SetPage(10, 60);
+    AddRow(0, 0.3, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("Concrete pad"));
+    AddRow(20, 30, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("Grout"));
+    const TQDDraw page = draw;
+    const QStringList warnings = UnplacedWarnings(*well, draw);
+    draw = page;
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(
+        QStringLiteral("The well construction labels of 1 of 2 intervals (0.0-0.3) lie outside the log's depth range")))
+        << warnings[0].toStdString();
+}
+
 TEST_F(WellColumn, DescriptionsBesideTheWellWithLeadersAndArrows)
 {
     well = Column<TQDWellColumn>(100, 300);  // 200 pixels: the well takes 120, the text 80
