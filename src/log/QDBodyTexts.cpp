@@ -504,8 +504,10 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
         const QString text = EnsureTrailingBreak(DText[i]);
         std::vector<int> bottoms;
         const int height = DrawFormatted(c, text, {r.Left, 0, r.Right, 1073741823}, true, HAlign, true, &bottoms);
-        TTextItem &item =
-            items.emplace_back(text, rowOf(records.Double(i, 0)), rowOf(records.Double(i, 8)), height + gap);
+        // A text whose interval the log's top cuts starts where the log
+        // does, not above it where no page shows it.
+        const double shownTop = std::max(records.Double(i, 0), draw.StartDepth);
+        TTextItem &item = items.emplace_back(text, rowOf(shownTop), rowOf(records.Double(i, 8)), height + gap);
         item.Record = i;
         item.TopDepth = records.Double(i, 0);
         item.BaseDepth = records.Double(i, 8);

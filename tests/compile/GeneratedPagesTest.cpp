@@ -1303,6 +1303,7 @@ TEST_F(GeneratedPages, BoreholesThatOnceFailedStayDrawnOrNamed)
         {20052, "descriptions by the log's base in the whole-log picture"},
         {20032, "well labels that whole pixels made too tall together for their page"},
         {20075, "point texts on a sliver of a page above the log's base"},
+        {8424, "an interval text whose interval the log's top cuts"},
     };
     for (const auto &[seed, fault] : seeds) {
         SCOPED_TRACE(fault);
