@@ -267,11 +267,14 @@ std::unique_ptr<TQDBase> CompileHistText(TCompileContext &context, const TldHist
     TRecordWriter records(c.Data, table->Count(), TQDHistText::RecordBytes, context.Buffers);
     for (const TBaseData *base : *table) {
         const auto *interval = dynamic_cast<const TIntervalData *>(base);
-        if (!interval || !Usable(interval->Top) || !Usable(interval->Base) || !PassesDateFilter(context, *table, *base))
+        if (!interval || !Usable(interval->Top) || !PassesDateFilter(context, *table, *base))
             continue;
+        // A row without its base has no bar, but its value is kept so that
+        // the log names it rather than dropping it without a word.
+        const double bottom = Usable(interval->Base) ? interval->Base.Value() : QDNull;
         UpdateMinMax(c.DataTop, c.DataBase, interval->Top.Value());
-        UpdateMinMax(c.DataTop, c.DataBase, interval->Base.Value());
-        records.Doubles({interval->Top.Value(), interval->Base.Value()});
+        UpdateMinMax(c.DataTop, c.DataBase, bottom);
+        records.Doubles({interval->Top.Value(), bottom});
         AddLine(c.DText, Usable(interval->Value) ? FloatToStrDec(interval->Value.Value(), item.Decimals)
                                                  : interval->Value.Text());
     }

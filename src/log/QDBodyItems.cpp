@@ -188,7 +188,17 @@ std::vector<TUnplacedGroup> TQDTextColumn::UnplacedGroups(TQDDraw &draw)
     for (int record : layout.Records)
         (size_t(record) < layout.Values.size() && layout.Values[size_t(record)] != 0.0 ? noRoom : thinned)
             .Records.push_back(record);
-    return {thinned, noRoom};
+    // A point above the log's top or below its base is on no page.
+    TUnplacedGroup outside{{QStringLiteral("texts"), QStringLiteral("points"),
+                            QStringLiteral("lie outside the log's depth range and are not drawn"),
+                            QStringLiteral("choose a top and base depth that hold them")},
+                           {}};
+    for (int n = 0, count = PlacedRecordCount(); n < count; ++n) {
+        const double depth = Records().Double(n, 0);
+        if (!(depth >= draw.StartDepth && depth <= draw.TotalDepth))
+            outside.Records.push_back(n);
+    }
+    return {thinned, noRoom, outside};
 }
 
 TUnplacedWording TQDTextColumn::UnplacedWording() const

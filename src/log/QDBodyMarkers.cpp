@@ -355,22 +355,32 @@ bool TqdAquifer::MarkAboveTheTop(const TQDDraw &draw, double level) const
     return level >= draw.StartDepth && level <= draw.TotalDepth && reach > 0 && level - reach / 2 < draw.StartDepth;
 }
 
+bool TqdAquifer::OutsideTheLog(const TQDDraw &draw, double level)
+{
+    return !(level >= draw.StartDepth && level <= draw.TotalDepth);
+}
+
 std::vector<TUnplacedGroup> TqdAquifer::UnplacedGroups(TQDDraw &draw)
 {
+    // A level above the log's top (an artesian head above the ground) or
+    // below its base has no place for its mark on any page.
+    TUnplacedGroup outside{{QStringLiteral("water level marks"), QStringLiteral("levels"),
+                            QStringLiteral("lie outside the log's depth range and are not drawn"),
+                            QStringLiteral("choose a top and base depth that hold them")},
+                           {}};
     TUnplacedGroup atTop{{QStringLiteral("water level marks"), QStringLiteral("levels"),
                           QStringLiteral("lie too near the log's top for their mark to show and are not drawn"),
                           QStringLiteral("choose a top depth above them or a narrower column")},
                          {}};
     const TRecordView records = Records();
-    for (int i = 0; i < records.Count(); ++i)
-        if (MarkAboveTheTop(draw, records.Double(i, 0)))
+    for (int i = 0; i < records.Count(); ++i) {
+        const double level = records.Double(i, 0);
+        if (OutsideTheLog(draw, level))
+            outside.Records.push_back(i);
+        else if (MarkAboveTheTop(draw, level))
             atTop.Records.push_back(i);
-    // A mark left out at the top is not drawn over another.
-    std::vector<int> overlapping;
-    for (int record : UnplacedRecords(draw))
-        if (!std::binary_search(atTop.Records.begin(), atTop.Records.end(), record))
-            overlapping.push_back(record);
-    return {{UnplacedWording(), overlapping}, atTop};
+    }
+    return {{UnplacedWording(), UnplacedRecords(draw)}, atTop, outside};
 }
 
 std::vector<int> TqdAquifer::UnplacedRecords(TQDDraw &draw)
@@ -378,11 +388,16 @@ std::vector<int> TqdAquifer::UnplacedRecords(TQDDraw &draw)
     SetWholeLogPage(draw, FBoundRect.Right);
     // Two marks cannot be told apart once a level lies in the lower half of
     // the mark above it: its level line then runs through that mark's body.
+    // Only drawn marks count: a level left out (outside the log, or too
+    // near its top) hides nothing.
     const double reach = MarkReach(draw, FBoundRect.Right - FBoundRect.Left);
     const TRecordView records = Records();
     std::vector<std::pair<double, int>> levels;
-    for (int i = 0; i < records.Count(); ++i)
-        levels.emplace_back(records.Double(i, 0), i);
+    for (int i = 0; i < records.Count(); ++i) {
+        const double level = records.Double(i, 0);
+        if (!OutsideTheLog(draw, level) && !MarkAboveTheTop(draw, level))
+            levels.emplace_back(level, i);
+    }
     std::stable_sort(levels.begin(), levels.end());
     std::vector<int> hidden;
     double tipAbove = -1e300;

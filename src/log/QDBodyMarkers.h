@@ -99,7 +99,8 @@ public:
     std::vector<int> UnplacedRecords(TQDDraw &draw) override;
     TUnplacedWording UnplacedWording() const override;
     // Beside those, the levels whose mark would lie mostly above the log's
-    // top: they are named, not drawn.
+    // top and those outside the log's depth range: they are named, not
+    // drawn.
     std::vector<TUnplacedGroup> UnplacedGroups(TQDDraw &draw) override;
     int PlacedRecordCount() const override { return int(Records().Count()); }
     double RecordTop(int record) const override { return Records().Double(record, 0); }
@@ -108,6 +109,8 @@ public:
     // A level inside the log whose mark (tip on the level) would show less
     // than its lower half below the log's top: the body hides the rest.
     bool MarkAboveTheTop(const TQDDraw &draw, double level) const;
+    // A level above the log's top or below its base: no page shows it.
+    static bool OutsideTheLog(const TQDDraw &draw, double level);
 
     bool Frame = false;  // not used by drawing or the file
     TColor SymbolColor = clBlack;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <cmath>
 #include <tuple>
 
@@ -51,7 +52,8 @@ void TQDHistText::DrawColumn(TQDDraw &draw, TRect &r)
         c.SetBkMode(bkTransparent);
     }
     const int h = c.TextHeight(QStringLiteral("T"));
-    const std::vector<TValueRow> values = PageValues(draw, DataBodyRect(draw, r.Left, r.Right), h, nullptr);
+    const std::vector<TValueRow> values =
+        PageValues(draw, DataBodyRect(draw, r.Left, r.Right), h, LeftOutReasons(draw), nullptr);
     // Values closer than a line apart are thinned, not drawn into one
     // another. Painted outputs leave out the values the reference layout
     // leaves out, so that every output shows the same ones and the warning
@@ -65,18 +67,95 @@ void TQDHistText::DrawColumn(TQDDraw &draw, TRect &r)
     draw.UnselectClipRegion();
 }
 
+double TQDHistText::ValueDepth(const TQDDraw &draw, double top, double base)
+{
+    return (std::max(std::min(top, base), draw.StartDepth) + std::min(std::max(top, base), draw.TotalDepth)) / 2;
+}
+
+namespace {
+
+// Whether an interval shows in the log's depth range: one of some
+// thickness overlaps it, one of none lies in it.
+bool ReachesLog(const TQDDraw &draw, double lo, double hi)
+{
+    if (lo == hi)
+        return lo >= draw.StartDepth && lo <= draw.TotalDepth;
+    return lo < draw.TotalDepth && hi > draw.StartDepth;
+}
+
+// The depths the bars drawn so far cover, as disjoint spans.
+class TCoveredDepths {
+public:
+    void Add(double lo, double hi)
+    {
+        auto next = m_spans.upper_bound(lo);
+        if (next != m_spans.begin() && std::prev(next)->second >= lo) {
+            --next;
+            lo = next->first;
+            hi = std::max(hi, next->second);
+        }
+        while (next != m_spans.end() && next->first <= hi) {
+            hi = std::max(hi, next->second);
+            next = m_spans.erase(next);
+        }
+        m_spans[lo] = hi;
+    }
+    bool Holds(double depth) const
+    {
+        auto next = m_spans.upper_bound(depth);
+        return next != m_spans.begin() && std::prev(next)->second >= depth;
+    }
+
+private:
+    std::map<double, double> m_spans;
+};
+
+}  // namespace
+
+std::vector<TQDHistText::TLeftOut> TQDHistText::LeftOutReasons(const TQDDraw &draw) const
+{
+    const TRecordView records = Records();
+    const int count = PlacedRecordCount();
+    std::vector<TLeftOut> reasons(size_t(std::max(count, 0)), TLeftOut::None);
+    // Bars are drawn in record order, a later one over an earlier one: going
+    // up from the last, a value whose row a later bar covers would be read
+    // as that bar's.
+    TCoveredDepths later;
+    for (int i = count - 1; i >= 0; --i) {
+        const double top = records.Double(i, 0);
+        const double base = records.Double(i, 8);
+        if (!IsPresent(base)) {
+            reasons[size_t(i)] = TLeftOut::NoBase;
+            continue;
+        }
+        const double lo = std::min(top, base);
+        const double hi = std::max(top, base);
+        if (!ReachesLog(draw, lo, hi)) {
+            reasons[size_t(i)] = TLeftOut::OutsideLog;
+            continue;
+        }
+        if (later.Holds(ValueDepth(draw, top, base)))
+            reasons[size_t(i)] = TLeftOut::UnderLaterBar;
+        later.Add(lo, hi);
+    }
+    return reasons;
+}
+
 std::vector<TQDHistText::TValueRow> TQDHistText::PageValues(TQDDraw &draw, const TRect &area, int h,
+                                                            const std::vector<TLeftOut> &leftOut,
                                                             std::vector<int> *tooLow) const
 {
     const TRecordView records = Records();
-    const int count = std::min<qsizetype>(records.Count(), DText.size());
+    const int count = std::min<int>(PlacedRecordCount(), int(leftOut.size()));
     std::vector<TValueRow> values;
     for (int i = 0; i < count; ++i) {
-        const double top = records.Double(i, 0);
-        const double base = records.Double(i, 8);
-        // Whole, on the page that holds the interval's middle, inside the body.
-        const double middle = (top + base) / 2;
-        if (CheckLimits(top, base, draw) == clOutside || !PageHoldsPoint(draw, middle))
+        if (leftOut[size_t(i)] != TLeftOut::None)
+            continue;
+        // On the page that holds the middle of the part of its interval
+        // the log shows, inside the body: a test cut by the log's top or
+        // base has its value beside the part of its bar that is drawn.
+        const double middle = ValueDepth(draw, records.Double(i, 0), records.Double(i, 8));
+        if (!PageHoldsPoint(draw, middle))
             continue;
         if (area.Bottom - area.Top < h) {
             if (tooLow)
@@ -117,12 +196,13 @@ std::vector<int> TQDHistText::ThinnedOnDevice(TQDDraw &draw)
     std::vector<double> edges{draw.StartDepth};
     edges.insert(edges.end(), draw.PageBreaks.begin(), draw.PageBreaks.end());
     edges.push_back(draw.TotalDepth);
+    const std::vector<TLeftOut> leftOut = LeftOutReasons(draw);
     std::vector<int> left;
     for (size_t page = 0; page + 1 < edges.size(); ++page) {
         draw.CurrPage.Top = edges[page];
         draw.CurrPage.Base = edges[page + 1];
         const TRect area{0, draw.DepthToPixels(edges[page]), 0, draw.DepthToPixels(edges[page + 1]) + 1};
-        const std::vector<TValueRow> values = PageValues(draw, area, h, &left);
+        const std::vector<TValueRow> values = PageValues(draw, area, h, leftOut, &left);
         const std::vector<int> thinned = Thinned(values, h, pad);
         left.insert(left.end(), thinned.begin(), thinned.end());
     }
@@ -149,6 +229,27 @@ std::vector<int> TQDHistText::UnplacedRecords(TQDDraw &draw)
         return ReferenceThinned(draw);
     TQDDraw own = draw;
     return ThinnedOnDevice(own);
+}
+
+std::vector<TUnplacedGroup> TQDHistText::UnplacedGroups(TQDDraw &draw)
+{
+    const auto wording = [](const char *fate, const char *advice) {
+        return TUnplacedWording{QStringLiteral("bar values"), QStringLiteral("intervals"), QString::fromLatin1(fate),
+                                QString::fromLatin1(advice)};
+    };
+    std::vector<TUnplacedGroup> groups{
+        {wording("have no base depth and are not drawn", "give their rows a base depth"), {}},
+        {wording("lie outside the log's depth range and are not drawn", "choose a top and base depth that hold them"),
+         {}},
+        {wording("lie under the bar of a later test over their depth and are not drawn",
+                 "the value beside that bar is the later test's"),
+         {}}};
+    const std::vector<TLeftOut> reasons = LeftOutReasons(draw);
+    for (size_t i = 0; i < reasons.size(); ++i)
+        if (reasons[i] != TLeftOut::None)
+            groups[size_t(reasons[i]) - 1].Records.push_back(int(i));
+    groups.insert(groups.begin(), {UnplacedWording(), UnplacedRecords(draw)});
+    return groups;
 }
 
 TUnplacedWording TQDHistText::UnplacedWording() const
@@ -403,8 +504,10 @@ std::vector<TTextItem> TQDIntervaltext::LayOutHere(TQDDraw &draw, const TRect &r
         const QString text = EnsureTrailingBreak(DText[i]);
         std::vector<int> bottoms;
         const int height = DrawFormatted(c, text, {r.Left, 0, r.Right, 1073741823}, true, HAlign, true, &bottoms);
-        TTextItem &item =
-            items.emplace_back(text, rowOf(records.Double(i, 0)), rowOf(records.Double(i, 8)), height + gap);
+        // A text whose interval the log's top cuts starts where the log
+        // does, not above it where no page shows it.
+        const double shownTop = std::max(records.Double(i, 0), draw.StartDepth);
+        TTextItem &item = items.emplace_back(text, rowOf(shownTop), rowOf(records.Double(i, 8)), height + gap);
         item.Record = i;
         item.TopDepth = records.Double(i, 0);
         item.BaseDepth = records.Double(i, 8);

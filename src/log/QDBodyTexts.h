@@ -31,6 +31,11 @@ public:
     // device leaves out.
     std::vector<int> UnplacedRecords(TQDDraw &draw) override;
     TUnplacedWording UnplacedWording() const override;
+    // Beside those thinned: values of rows without a base, values wholly
+    // outside the log's depth range, and values whose row a later test's
+    // bar draws over (a re-test of the same depths): printed there, they
+    // would read as that bar's.
+    std::vector<TUnplacedGroup> UnplacedGroups(TQDDraw &draw) override;
     int PlacedRecordCount() const override { return int(std::min<qsizetype>(Records().Count(), DText.size())); }
     double RecordTop(int record) const override { return Records().Double(record, 0); }
     double RecordBase(int record) const override { return Records().Double(record, 8); }
@@ -40,7 +45,16 @@ public:
     bool OpaqueBG = false;
     unsigned Align = 0;  // TA_LEFT or TA_RIGHT
 
+    // The depth a value is printed at: the middle of its interval as the
+    // log's depth range cuts it.
+    static double ValueDepth(const TQDDraw &draw, double top, double base);
+
 private:
+    // Why a record's value has no row of its own on any page.
+    enum class TLeftOut { None, NoBase, OutsideLog, UnderLaterBar };
+    // Per record, before any thinning.
+    std::vector<TLeftOut> LeftOutReasons(const TQDDraw &draw) const;
+
     // A value the current page holds and the row its line starts on.
     struct TValueRow {
         int Record = 0;
@@ -49,7 +63,8 @@ private:
     // The values of the current page in page order, each a line of h rows
     // inside area; those listed in tooLow have a page whose body is lower
     // than the line.
-    std::vector<TValueRow> PageValues(TQDDraw &draw, const TRect &area, int h, std::vector<int> *tooLow) const;
+    std::vector<TValueRow> PageValues(TQDDraw &draw, const TRect &area, int h, const std::vector<TLeftOut> &leftOut,
+                                      std::vector<int> *tooLow) const;
     // Of a page's values, the ones that would run into the last one kept.
     static std::vector<int> Thinned(const std::vector<TValueRow> &values, int h, int pad);
     // The records left out when every page is laid out on draw's device.

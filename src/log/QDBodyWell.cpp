@@ -55,6 +55,16 @@ double WellLabelDepth(const TQDDraw &draw, double top, double base)
     return (std::max(top, draw.StartDepth) + std::min(base, draw.TotalDepth)) / 2;
 }
 
+std::pair<int, int> ShownRows(const TQDDraw &draw, double top, double base)
+{
+    return {draw.DepthToPixels(std::max(top, draw.StartDepth)), draw.DepthToPixels(std::min(base, draw.TotalDepth))};
+}
+
+int LabelFloor(const TQDDraw &draw, int bodyBottom)
+{
+    return std::min(bodyBottom, draw.DepthToPixels(draw.TotalDepth));
+}
+
 TQDWellColumn::TQDWellColumn()
 {
     FGType = TQDGType::gConstr;
@@ -123,9 +133,14 @@ void TQDWellColumn::DrawColumn(TQDDraw &draw, TRect &r)
         // A label is drawn once, on the page that holds its interval's
         // middle, not again on every page the interval reaches.
         const QString description = Description(i);
+        // Its place, as its page, follows the part of the interval the log
+        // shows: the arrow of an interval cut by the log's base points at
+        // the well above the base line, not at blank paper below it.
         if (!description.isEmpty() && PageHoldsPoint(draw, WellLabelDepth(draw, top, base)) &&
-            !std::binary_search(leftOut.begin(), leftOut.end(), i))
-            descriptions.emplace_back(EnsureTrailingBreak(description), yTop, yBase, arrowX).Record = i;
+            !std::binary_search(leftOut.begin(), leftOut.end(), i)) {
+            const auto [shownTop, shownBase] = ShownRows(draw, top, base);
+            descriptions.emplace_back(EnsureTrailingBreak(description), shownTop, shownBase, arrowX).Record = i;
+        }
     }
     if (PlotText)
         DrawDescriptions(draw, descriptions, textArea, m, painted ? &reference : nullptr);
@@ -147,7 +162,7 @@ void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &desc
     // Labels are drawn whole and a quarter of a line apart, so that two
     // labels never read as one: those that would run past the page's foot
     // move up, as far as the body top allows.
-    LayOutWellDescriptions(descriptions, std::max(draw.CurrPageBodyTop, body.Top), body.Bottom - ink,
+    LayOutWellDescriptions(descriptions, std::max(draw.CurrPageBodyTop, body.Top), LabelFloor(draw, body.Bottom) - ink,
                            std::max(1, metrics.Height / 4));
     // A painted output shows the labels where the reference layout put them,
     // each drawn whole: laid out again here, whole pixels would make them a
@@ -167,7 +182,7 @@ void TQDWellColumn::DrawDescriptions(TQDDraw &draw, std::vector<TWellDesc> &desc
     const int arrowLength = int(Round(0.1 * draw.DPI()));
     for (TWellDesc &d : descriptions) {
         draw.SetFont(Font);
-        TBlockLines lines = BlockLinesOnPage(d.AdjTop + ink, d.LineBottoms, body.Top, body.Bottom, 0);
+        TBlockLines lines = BlockLinesOnPage(d.AdjTop + ink, d.LineBottoms, body.Top, LabelFloor(draw, body.Bottom), 0);
         if (reference && !d.LineBottoms.empty())
             lines = {0, int(d.LineBottoms.size()) - 1, 0, d.AdjTop + ink, d.AdjTop + ink + d.LineBottoms.back()};
         const int midY = (d.AdjTop + d.AdjBase) / 2;
@@ -247,11 +262,11 @@ TReferenceLayout TQDWellColumn::WholeLogLayout(TQDDraw &draw)
     std::vector<bool> whole(size_t(count), false);
     TReferenceLayout layout;
     layout.Values.assign(size_t(count), std::nan(""));
-    // A page's labels may run on below the log's base as far as the last
-    // page's body goes, as they are drawn.
+    // A page's labels stand above the log's base line, beside the well
+    // they describe, as they are drawn.
     std::vector<double> edges{draw.StartDepth};
     edges.insert(edges.end(), draw.PageBreaks.begin(), draw.PageBreaks.end());
-    edges.push_back(std::max(draw.TotalDepth, draw.LastBodyFoot));
+    edges.push_back(draw.TotalDepth);
     for (size_t page = 0; page + 1 < edges.size(); ++page) {
         std::vector<TWellDesc> descriptions;
         for (int i = 0; i < count; ++i) {
@@ -260,11 +275,10 @@ TReferenceLayout TQDWellColumn::WholeLogLayout(TQDDraw &draw)
             const QString description = Description(i);
             const double middle = WellLabelDepth(draw, top, base);
             const bool here = middle >= edges[page] && (middle < edges[page + 1] || page + 2 == edges.size());
-            if (!here || description.isEmpty())
+            if (!here || description.isEmpty() || OutsideTheLog(draw, top, base))
                 continue;
-            descriptions
-                .emplace_back(EnsureTrailingBreak(description), draw.DepthToPixels(top), draw.DepthToPixels(base), 0)
-                .Record = i;
+            const auto [shownTop, shownBase] = ShownRows(draw, top, base);
+            descriptions.emplace_back(EnsureTrailingBreak(description), shownTop, shownBase, 0).Record = i;
         }
         std::stable_sort(descriptions.begin(), descriptions.end(), WellDescBefore);
         for (TWellDesc &d : descriptions)
@@ -283,9 +297,29 @@ TReferenceLayout TQDWellColumn::WholeLogLayout(TQDDraw &draw)
         }
     }
     for (int i = 0; i < count; ++i)
-        if (!whole[size_t(i)] && !Description(i).isEmpty())
+        if (!whole[size_t(i)] && !Description(i).isEmpty() &&
+            !OutsideTheLog(draw, records.Double(i, 0), records.Double(i, 8)))
             layout.Records.push_back(i);
     return layout;
+}
+
+bool TQDWellColumn::OutsideTheLog(const TQDDraw &draw, double top, double base)
+{
+    return !(top < draw.TotalDepth && base > draw.StartDepth);
+}
+
+std::vector<TUnplacedGroup> TQDWellColumn::UnplacedGroups(TQDDraw &draw)
+{
+    TUnplacedGroup outside{{UnplacedWording().Items, UnplacedWording().Unit,
+                            QStringLiteral("lie outside the log's depth range and are not drawn"),
+                            QStringLiteral("choose a top and base depth that hold them")},
+                           {}};
+    const TRecordView records = Records();
+    const int count = std::min<qsizetype>(records.Count(), DText.size() / 2);
+    for (int i = 0; PlotText && i < count; ++i)
+        if (!Description(i).isEmpty() && OutsideTheLog(draw, records.Double(i, 0), records.Double(i, 8)))
+            outside.Records.push_back(i);
+    return {{UnplacedWording(), UnplacedRecords(draw)}, outside};
 }
 
 int TQDWellColumn::PlacedRecordCount() const

@@ -8,6 +8,7 @@
 #include "log/UnplacedRecords.h"
 #include "platform/CacheLock.h"
 
+#include <utility>
 #include <vector>
 
 // One description being laid out, in device pixels.
@@ -43,6 +44,12 @@ void LayOutWellDescriptions(std::vector<TWellDesc> &descriptions, int bodyTop, i
 
 // The depth a label stands for: the middle of its interval within the log.
 double WellLabelDepth(const TQDDraw &draw, double top, double base);
+// The rows of the part of an interval the log shows, which its label's
+// arrow points at.
+std::pair<int, int> ShownRows(const TQDDraw &draw, double top, double base);
+// The lowest row a page's labels reach: its body's foot, and on the last
+// page the log's base line.
+int LabelFloor(const TQDDraw &draw, int bodyBottom);
 
 class TQDWellColumn : public TQDBodyRect, public TPlacementReport {
 public:
@@ -71,6 +78,11 @@ public:
     // reference device leaves out, so that every output shows the same ones.
     std::vector<int> UnplacedRecords(TQDDraw &draw) override;
     TUnplacedWording UnplacedWording() const override;
+    // Beside those, the labels of intervals wholly outside the log's depth
+    // range.
+    std::vector<TUnplacedGroup> UnplacedGroups(TQDDraw &draw) override;
+    // An interval no page of the log shows.
+    static bool OutsideTheLog(const TQDDraw &draw, double top, double base);
     int PlacedRecordCount() const override;
     double RecordTop(int record) const override { return Records().Double(record, 0); }
     double RecordBase(int record) const override { return Records().Double(record, 8); }

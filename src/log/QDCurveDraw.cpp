@@ -6,6 +6,7 @@
 #include "shell/HXStrings.h"
 
 #include <algorithm>
+#include <optional>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -328,15 +329,34 @@ void TQDCurveLegend::DrawLegends()
     // one by its foot) would stand cut there: the page's other rows give
     // the range instead.
     const TRect &body = Draw.BodyRect;
-    // A row that would run into the row drawn above it, or come closer to
-    // it than labels elsewhere keep apart, gives way: a spike's wrapped
-    // range never covers the rows at steps, and two rows never read as one.
+    // Rows never run into one another, nor come closer than labels
+    // elsewhere keep apart, so two rows never read as one. A row that
+    // repeats the range drawn above it gives way. One that changes the range
+    // (the curve coming back from a spike) moves down to the first place it
+    // fits: the row above reads as the range of the curve below it only as
+    // far as that, not to the next row at a step. Where the row after it
+    // starts no lower than that place, it takes the place instead.
     const int pad = std::max(1, Draw.DPI() / 48);
+    const auto sameRange = [](const TLegendRecord &a, const TLegendRecord &b) {
+        const double tolerance = 1e-9 * std::max({1.0, std::fabs(a.MinV), std::fabs(a.MaxV)});
+        return std::fabs(a.MinV - b.MinV) <= tolerance && std::fabs(a.MaxV - b.MaxV) <= tolerance;
+    };
     int lastEnd = INT_MIN;
-    for (const TLegendRecord &row : ChangeList) {
-        if (row.Top < body.Top || (CL.angle == 0 && row.Top + Height > body.Bottom) || row.Top < lastEnd)
+    std::optional<TLegendRecord> lastDrawn;
+    for (size_t k = 0; k < ChangeList.size(); ++k) {
+        TLegendRecord row = ChangeList[k];
+        if (row.Top < body.Top)
+            continue;
+        if (row.Top < lastEnd) {
+            if ((lastDrawn && sameRange(*lastDrawn, row)) ||
+                (k + 1 < ChangeList.size() && ChangeList[k + 1].Top <= lastEnd))
+                continue;
+            row.Top = lastEnd;
+        }
+        if (CL.angle == 0 && row.Top + Height > body.Bottom)
             continue;
         DrawRow(row);
+        lastDrawn = row;
         lastEnd = row.Top + RowExtent(row) + pad;
     }
     Draw.UnselectClipRegion();

@@ -118,8 +118,9 @@ QString UnplacedGroupWarning(const TPlacementReport &column, const TUnplacedGrou
             hasBase = hasBase || IsPresent(column.RecordBase(ordered[k]));
             end = std::max(end, RecordSpan(column, ordered[k]).second);
         }
+        // Records all at one depth read as that depth, not as "6-6".
         QString run = WarningDepthText(top, decimals);
-        if (hasBase || j > i)
+        if ((hasBase || j > i) && WarningDepthText(end, decimals) != run)
             run += QStringLiteral("-") + WarningDepthText(end, decimals);
         if (j > i)
             run += QStringLiteral(" (%1 %2)").arg(j - i + 1).arg(wording.Unit);

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -60,6 +61,10 @@ struct TInterval {
 
 struct TBorehole {
     double Depth = 0;
+    // The log's depth range (TOP= and BOTTOM=): the whole borehole, or a
+    // part of it that cuts records.
+    double Top = 0;
+    double Bottom = 0;
     double Scale = 1;  // metres per centimetre: 1:100 is 1
     bool Continuous = false;
     int Dpi = 96;             // of the paged output
@@ -111,6 +116,7 @@ public:
         TBorehole b;
         const bool deep = Chance(0.3);
         b.Depth = Cm(deep ? Uniform(200, 5000) : Uniform(3, 40));
+        b.Bottom = b.Depth;
         // No more than some sixty pages: a deep well is drawn at a small scale.
         const double finest = std::max(0.5, b.Depth / 1200);
         b.Scale = std::round(Uniform(finest, 10) * 100) / 100;
@@ -166,7 +172,85 @@ public:
         std::shuffle(b.Notes.begin(), b.Notes.end(), m_random);
     }
 
+    // What real data brings beside: a log range that cuts records (TOP= and
+    // BOTTOM=), depths above the ground, rows without a base or of no
+    // thickness, re-tests of the very same depths, deep wells of irregular
+    // formations at small scales, curves coming back from spikes, and well
+    // parts cut by the log's base.
+    void AddAwkward(TBorehole &b)
+    {
+        if (Chance(0.3) && b.Depth > 200) {
+            b.Scale = std::max(std::max(0.5, b.Depth / 1200), Chance(0.5) ? 5.0 : 10.0);
+            b.PictureScale = b.Scale;
+            MakeIrregularStrata(b);
+        }
+        if (Chance(0.6)) {
+            b.Top = Chance(0.4) ? 0.0 : Cm(Uniform(0, 0.3 * b.Depth));
+            b.Bottom = Chance(0.3) ? b.Depth : Cm(Uniform(std::max(b.Top + 1, 0.5 * b.Depth), b.Depth));
+        }
+        const double thickness = 0.45;
+        // Tests cut by the log's top and base, and wholly outside them.
+        for (double edge : {b.Top, b.Bottom}) {
+            for (const double top : {edge - Uniform(0.05, 0.4), edge + Uniform(-3, 3)})
+                if (Chance(0.6))
+                    b.Blows.push_back({{Cm(top), Cm(top + thickness)}, Between(1, 60)});
+        }
+        if (Chance(0.3))
+            b.Blows.push_back({{Cm(-Uniform(0.1, 0.4)), Cm(Uniform(0, 0.3))}, Between(1, 60)});
+        for (int k = Between(0, 3); k > 0; --k) {
+            const double top = Cm(Uniform(b.Top, b.Bottom));
+            // A row without its base, one of no thickness, a re-test of the
+            // very same depths.
+            b.Blows.push_back({{top, std::nan("")}, Between(1, 60)});
+            b.Blows.push_back({{top, top}, Between(1, 60)});
+        }
+        for (int k = Between(0, 6); k > 0 && !b.Blows.empty(); --k) {
+            const auto original = b.Blows[size_t(Between(0, int(b.Blows.size()) - 1))];
+            b.Blows.push_back({original.first, Between(1, 60)});
+        }
+        std::shuffle(b.Blows.begin(), b.Blows.end(), m_random);
+        // Levels above the ground (an artesian head), at the log's top and
+        // base and outside them.
+        if (Chance(0.4))
+            b.Levels.push_back(-Cm(Uniform(0.01, 2)));
+        for (double edge : {b.Top, b.Bottom}) {
+            if (Chance(0.3))
+                b.Levels.push_back(edge);
+            if (Chance(0.3))
+                b.Levels.push_back(Cm(edge + Uniform(-2, 2)));
+        }
+        std::shuffle(b.Levels.begin(), b.Levels.end(), m_random);
+        // A one-sample spike right before the track's own range again.
+        for (int k = Between(0, 4); k > 0 && b.Gamma.size() > 2; --k) {
+            const size_t at = size_t(Between(0, int(b.Gamma.size()) - 2));
+            b.Gamma[at].second = Spike();
+            b.Gamma[at + 1].second = std::round(Uniform(10, 140));
+        }
+        // Well parts and labels cut by the log's base.
+        if (b.Bottom < b.Depth && Chance(0.7))
+            b.Well.push_back({{Cm(std::max(0.0, b.Bottom - Uniform(0.1, 3) * b.Scale)),
+                               Cm(std::min(b.Depth, b.Bottom + Uniform(0.1, 8) * b.Scale))},
+                              0,
+                              8,
+                              QStringLiteral("Sand"),
+                              QStringLiteral("W9999: cut by the base ") + Words(Between(8, 60))});
+    }
+
 private:
+    // Formations 1 to 60 m thick, as a deep well's are.
+    void MakeIrregularStrata(TBorehole &b)
+    {
+        b.Strata.clear();
+        double top = 0;
+        for (int k = 0; top < b.Depth; ++k) {
+            const double base = std::min(b.Depth, Cm(top + Uniform(1, 60)));
+            b.Strata.push_back(
+                {{top, base}, QStringLiteral("D%1: ").arg(k, 4, 10, QChar(u'0')) + Words(Between(10, 120))});
+            top = base;
+        }
+        std::shuffle(b.Strata.begin(), b.Strata.end(), m_random);
+    }
+
     QString Words(int characters)
     {
         static const char *const words[] = {"firm",   "grey",  "silty", "CLAY",     "with",      "occasional",
@@ -306,9 +390,10 @@ private:
     std::mt19937 m_random;
 };
 
+// An empty cell where the depth is not a number (a row without its base).
 QString DepthText(double depth)
 {
-    return QString::number(depth, 'f', 2);
+    return std::isnan(depth) ? QString() : QString::number(depth, 'f', 2);
 }
 
 // The geotechnical design with the columns of the gamma ray, the interval
@@ -445,9 +530,9 @@ void WriteBorehole(const QString &folder, const TBorehole &b)
     WriteDesign(folder, b);
     QFile commands(folder + QStringLiteral("/Generated.txt"));
     ASSERT_TRUE(commands.open(QIODevice::WriteOnly));
-    commands.write(QStringLiteral("DATAFILE=Generated.ldat8\nFORMATFILE=Generated.LDFX8\nTOP=0\nBOTTOM=%1\n"
+    commands.write(QStringLiteral("DATAFILE=Generated.ldat8\nFORMATFILE=Generated.LDFX8\nTOP=%1\nBOTTOM=%2\n"
                                   "P1_HDR=1\nP_HDR=1\nPN_HDR=1\nP1_FTR=1\nP_FTR=1\nPN_FTR=1\nMARGIN=0.1\n")
-                       .arg(DepthText(b.Depth))
+                       .arg(DepthText(b.Top), DepthText(b.Bottom))
                        .toUtf8());
 }
 
@@ -472,6 +557,12 @@ struct TNamed {
         return std::any_of(Ranges.begin(), Ranges.end(),
                            [&](const TRange &r) { return top <= r.To + 0.005 && base >= r.From - 0.005; });
     }
+    // Whether a range holds the whole of top-base, not only touches it.
+    bool Holds(double top, double base) const
+    {
+        return std::any_of(Ranges.begin(), Ranges.end(),
+                           [&](const TRange &r) { return top >= r.From - 0.005 && base <= r.To + 0.005; });
+    }
 };
 
 const QRegularExpression &WarningPattern()
@@ -485,7 +576,7 @@ const QRegularExpression &WarningPattern()
 TNamed NamedAsNotDrawn(const QStringList &warnings, const QString &items, const QString &unit = {})
 {
     static const QRegularExpression run(
-        QStringLiteral("(\\d+(?:\\.\\d+)?)(?:-(\\d+(?:\\.\\d+)?))?(?: \\(\\d+ \\w+\\))?"));
+        QStringLiteral("(-?\\d+(?:\\.\\d+)?)(?:-(-?\\d+(?:\\.\\d+)?))?(?: \\(\\d+ \\w+\\))?"));
     TNamed named;
     for (const QString &warning : warnings) {
         const QRegularExpressionMatch match = WarningPattern().match(warning);
@@ -506,7 +597,7 @@ TNamed NamedAsNotDrawn(const QStringList &warnings, const QString &items, const 
 QStringList RangesOutOfOrder(const QStringList &warnings)
 {
     static const QRegularExpression run(
-        QStringLiteral("(\\d+(?:\\.\\d+)?)(?:-(\\d+(?:\\.\\d+)?))?(?: \\(\\d+ \\w+\\))?"));
+        QStringLiteral("(-?\\d+(?:\\.\\d+)?)(?:-(-?\\d+(?:\\.\\d+)?))?(?: \\(\\d+ \\w+\\))?"));
     QStringList faults;
     for (const QString &warning : warnings) {
         const QRegularExpressionMatch match = WarningPattern().match(warning);
@@ -588,6 +679,13 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b)
     return std::hypot(off.x(), off.y());
 }
 
+// The middle of the part of an interval the log shows: where a reader looks
+// for the value of a test cut by the log's top or base.
+double ShownMiddle(const TQDDraw &draw, double top, double base)
+{
+    return (std::max(std::min(top, base), draw.StartDepth) + std::min(std::max(top, base), draw.TotalDepth)) / 2;
+}
+
 struct TOutput {
     QString Name;
     int Dpi = 96;
@@ -663,6 +761,7 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
     std::vector<TQDCurve *> curves;
     std::vector<TqdAquifer *> aquifers;
     std::vector<TQDScaleBar *> scales;
+    std::vector<const TQDHistogram *> bars;
     for (int i = 0; i < log.Log().Count(); ++i) {
         TQDBase *object = log.Log().Items(i);
         if (auto *scale = dynamic_cast<TQDScaleBar *>(object)) {
@@ -684,8 +783,26 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             curves.push_back(curve);
         } else if (auto *levels = dynamic_cast<TqdAquifer *>(object)) {
             aquifers.push_back(levels);
+        } else if (auto *histogram = dynamic_cast<const TQDHistogram *>(object)) {
+            bars.push_back(histogram);
         }
     }
+    // The value of the bar a reader sees at a depth: the last drawn over it.
+    const auto barValueAt = [&](const TQDDraw &draw, double depth) -> std::optional<double> {
+        if (bars.size() != 1)
+            return std::nullopt;
+        const TRecordView records = bars.front()->Records();
+        std::optional<double> seen;
+        for (int r = 0; r < records.Count(); ++r) {
+            const double lo = std::min(records.Double(r, 0), records.Double(r, 8));
+            const double hi = std::max(records.Double(r, 0), records.Double(r, 8));
+            const bool inLog = lo == hi ? lo >= draw.StartDepth && lo <= draw.TotalDepth
+                                        : lo < draw.TotalDepth && hi > draw.StartDepth;
+            if (inLog && lo <= depth && depth <= hi)
+                seen = records.Double(r, 16);
+        }
+        return seen;
+    };
     for (TLabelAudit &audit : labels) {
         audit.Page.assign(audit.Drawn.size(), -1);
         audit.Row.assign(audit.Drawn.size(), 0);
@@ -712,7 +829,11 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             std::vector<int> here;
             for (int r = 0; r < int(audit.Drawn.size()); ++r) {
                 const double top = records.Double(r, 0);
-                const double depth = values ? (top + records.Double(r, 8)) / 2 : top;
+                const double base = records.Double(r, 8);
+                // A value stands by the part of its interval the log shows.
+                if (values && !IsPresent(base))
+                    continue;
+                const double depth = values ? ShownMiddle(draw, top, base) : top;
                 if (depth < draw.StartDepth || !PageHoldsPoint(draw, depth))
                     continue;
                 here.push_back(r);
@@ -740,6 +861,19 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                 }
                 audit.Drawn[size_t(best)] = true;
                 audit.DrawnRows[page].push_back(centre);
+                // The value printed beside a bar is the value of the bar
+                // drawn there, not of one drawn over.
+                if (values) {
+                    const double depth = ShownMiddle(draw, records.Double(best, 0), records.Double(best, 8));
+                    const std::optional<double> seen = barValueAt(draw, depth);
+                    if (seen && std::abs(*seen - run.Text.trimmed().toDouble()) > 1e-9)
+                        faults << QStringLiteral("%1, page %2: the value '%3' at %4 is printed beside a bar of %5")
+                                      .arg(output.Name)
+                                      .arg(page + 1)
+                                      .arg(run.Text.trimmed())
+                                      .arg(depth)
+                                      .arg(*seen);
+                }
                 for (int r : here)
                     audit.LineHeight[size_t(r)] = h;
             }
@@ -749,9 +883,17 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
             block.Column->Draw(draw);
             QString text;
             QStringList head, foot;
+            // Well labels stand beside the well, above the log's base line.
+            const double baseLine = draw.DepthToPixels(draw.TotalDepth);
+            const bool well = dynamic_cast<const TQDWellColumn *>(block.Column) != nullptr;
             for (const TTextRunEngine::TRun &run : device.Runs()) {
                 if (!run.Shown || run.ShownPart < 0.5)
                     continue;
+                if (well && run.Box.bottom() > baseLine + 2 && !run.Text.trimmed().isEmpty())
+                    faults << QStringLiteral("%1, page %2: the well label line '%3' stands below the log's base line")
+                                  .arg(output.Name)
+                                  .arg(page + 1)
+                                  .arg(run.Text.left(30));
                 text += run.Text;
                 // Lines long enough not to repeat by chance.
                 const QString line = run.Text.simplified();
@@ -785,6 +927,30 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                                       .arg(shown[j]->Text)
                                       .arg(shown[j]->Box.top());
                 }
+            // Its scale rows level across the track, each with the range it
+            // reads from its first label to its last.
+            struct TScaleRow {
+                double Top = 0;
+                double Height = 0;
+                double Min = 0;
+                double Max = 0;
+            };
+            std::vector<TScaleRow> scaleRows;
+            if (!b.GammaLook.Turned) {
+                std::map<int, std::vector<const TTextRunEngine::TRun *>> byRow;
+                for (const TTextRunEngine::TRun *run : shown)
+                    byRow[int(std::lround(run->Box.top()))].push_back(run);
+                for (auto &[top, runs] : byRow) {
+                    std::sort(runs.begin(), runs.end(),
+                              [](const auto *a, const auto *c) { return a->Box.left() < c->Box.left(); });
+                    // Decimals 0: anything but digits and a sign groups thousands.
+                    const auto number = [](const QString &text) {
+                        return QString(text).remove(QRegularExpression(QStringLiteral("[^0-9-]"))).toDouble();
+                    };
+                    scaleRows.push_back({double(top), runs.front()->Box.height(), number(runs.front()->Text),
+                                         number(runs.back()->Text)});
+                }
+            }
             // Its values: each on the line drawn, at its depth.
             RecordingCanvas recording(draw.DPI());
             TQDDraw recorded = draw;
@@ -811,6 +977,29 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                 const bool drawn = std::any_of(segments.begin(), segments.end(), [&](const auto &segment) {
                     return DistanceToSegment(at, segment.first, segment.second) <= 1.5;
                 });
+                // The last scale row above a value reads the range it is
+                // drawn in; only right below a row, where the next one had
+                // no room yet, or by the body's foot, may it not.
+                const auto governing = std::find_if(scaleRows.rbegin(), scaleRows.rend(),
+                                                    [&](const TScaleRow &row) { return row.Top <= at.y() + 0.5; });
+                const double range = curve->MaxVal - curve->MinVal;
+                const double lo = value > curve->MaxVal
+                                      ? curve->MinVal + std::floor((value - curve->MinVal) / range) * range
+                                      : curve->MinVal;
+                if (drawn && governing != scaleRows.rend() && std::abs(governing->Min - lo) > 0.5 &&
+                    at.y() - governing->Top > 2 * governing->Height &&
+                    at.y() < draw.BodyRect.Bottom - 2 * governing->Height)
+                    faults << QStringLiteral("%1, page %2: the curve's value %3 at %4 is drawn in %5-%6, the scale "
+                                             "row above it at row %7 reads %8-%9")
+                                  .arg(output.Name)
+                                  .arg(page + 1)
+                                  .arg(value)
+                                  .arg(depth)
+                                  .arg(lo)
+                                  .arg(lo + range)
+                                  .arg(governing->Top)
+                                  .arg(governing->Min)
+                                  .arg(governing->Max);
                 if (!drawn)
                     faults << QStringLiteral("%1, page %2: the curve's value %3 at %4 is not drawn at (%5, %6)")
                                   .arg(output.Name)
@@ -843,10 +1032,13 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
         for (TqdAquifer *levels : aquifers) {
             device.Shapes().clear();
             levels->Draw(draw);
+            // A level outside the log has no mark of its own to be seen: the
+            // mark of a level a few centimetres away is not its.
             const TRecordView records = levels->Records();
+            const auto inLog = [&](double level) { return level >= draw.StartDepth && level <= draw.TotalDepth; };
             for (const TTextRunEngine::TShape &shape : device.Shapes())
                 for (int r = 0; r < records.Count(); ++r)
-                    if (shape.Box.height() >= 2 &&
+                    if (shape.Box.height() >= 2 && inLog(records.Double(r, 0)) &&
                         std::abs(shape.Box.bottom() - draw.DepthToPixels(records.Double(r, 0))) <= 2 &&
                         shape.Shown >= 0.45)
                         levelsShown[levels][size_t(r)] = true;
@@ -878,17 +1070,33 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
         // Those named as having no room on their page run into nothing.
         const TNamed roomless =
             NamedAsNotDrawn(warnings.filter(QStringLiteral("have no room on the page")), audit.Items, audit.Unit);
+        // Those left out for a reason of their own (no base, outside the
+        // log, under a later test's bar) need no drawn value beside them.
+        const TNamed ownReason = NamedAsNotDrawn(warnings.filter(QRegularExpression(
+                                                     QStringLiteral("have no base|lie outside|lie under the bar"))),
+                                                 audit.Items, audit.Unit);
+        const bool values = audit.Items == QStringLiteral("bar values");
         const TRecordView records = audit.Column->Records();
+        // Every row of tests is a value of the log, even one without a base.
+        if (values && audit.Drawn.size() != b.Blows.size())
+            faults << QStringLiteral("%1: the log holds %2 of %3 rows of tests")
+                          .arg(output.Name)
+                          .arg(audit.Drawn.size())
+                          .arg(b.Blows.size());
         int undrawn = 0;
         for (size_t r = 0; r < audit.Drawn.size(); ++r) {
-            if (audit.Drawn[r] || audit.Page[r] < 0)
+            // A value or text no page holds (outside the log, without a
+            // base) is named as one.
+            if (audit.Drawn[r])
                 continue;
             ++undrawn;
             const double top = records.Double(int(r), 0);
-            const double base = audit.Items == QStringLiteral("bar values") ? records.Double(int(r), 8) : top;
+            const double base = values && IsPresent(records.Double(int(r), 8)) ? records.Double(int(r), 8) : top;
             if (!named.Covers(top, base))
                 faults << QStringLiteral("%1: %2 '%3' at %4 drawn nowhere, not named")
                               .arg(output.Name, audit.Items, audit.Column->DText.value(int(r)), where(top, base));
+            if (audit.Page[r] < 0 || ownReason.Covers(top, base))
+                continue;
             const auto drawn = audit.DrawnRows.find(audit.Page[r]);
             const double reach = 2.0 * std::max(audit.LineHeight[r], 1.0);
             const bool meets = drawn != audit.DrawnRows.end() &&
@@ -916,15 +1124,22 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
         for (const QString &text : texts)
             all += text;
         int undrawn = 0;
+        int outsideHeld = 0;
         const TRecordView records = block.Column->Records();
         for (int r = 0; r < records.Count(); ++r) {
             const QString text = BlockText(*block.Column, r);
             const double top = records.Double(r, 0);
             const double base = records.Double(r, 8);
             // A text at the log's base depth belongs to it as one at its top
-            // does: drawn there or named.
-            if (text.isEmpty() || top > b.Depth)
+            // does: drawn there or named. A well label outside the log is
+            // named; a description or interval text there is not the log's.
+            const bool outside = top > b.Bottom || base < b.Top || (base == b.Top && top < base);
+            if (text.isEmpty())
                 continue;
+            if (outside && block.Items != QStringLiteral("well construction labels")) {
+                outsideHeld += named.Holds(top, base) ? 1 : 0;
+                continue;
+            }
             const qsizetype times = all.count(WithoutSpaces(text));
             if (times > 1)
                 faults << QStringLiteral("%1: %2 '%3' at %4 drawn %5 times")
@@ -956,7 +1171,9 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
                               .arg(pageOf(top) + 1)
                               .arg(pageOf(base) + 1);
         }
-        if (undrawn != named.Count)
+        // Texts outside the log that a warning's range holds may be named
+        // or not.
+        if (named.Count < undrawn || named.Count > undrawn + outsideHeld)
             faults << QStringLiteral("%1: %2 %3 not drawn, the warnings name %4")
                           .arg(output.Name)
                           .arg(undrawn)
@@ -982,7 +1199,7 @@ QStringList GeneratedPages::Audit(TLogDocument &log, const TBorehole &b, const T
         const TRecordView records = levels->Records();
         for (int r = 0; r < records.Count(); ++r) {
             const double level = records.Double(r, 0);
-            if (levelsShown[levels][size_t(r)] || level < 0 || level > b.Depth)
+            if (levelsShown[levels][size_t(r)])
                 continue;
             ++unseen;
             if (!namedLevels.Covers(level, level))
@@ -1017,8 +1234,10 @@ void GeneratedPages::AuditSeed(unsigned seed)
     TBorehole b = generator.Borehole();
     TGenerator more(seed ^ 0x9e3779b9u);
     more.AddColumns(b);
-    const std::string what = QStringLiteral("seed %1: %2 m at 1:%3%4, %5 strata, %6 tests, %7 samples, %8 levels, "
-                                            "%9 gamma samples, %10 notes, %11 well parts")
+    TGenerator awkward(seed ^ 0x85ebca6bu);
+    awkward.AddAwkward(b);
+    const std::string what = QStringLiteral("seed %1: %2 m (log %12-%13 m) at 1:%3%4, %5 strata, %6 tests, %7 samples, "
+                                            "%8 levels, %9 gamma samples, %10 notes, %11 well parts")
                                  .arg(seed)
                                  .arg(b.Depth)
                                  .arg(b.Scale * 100)
@@ -1030,6 +1249,8 @@ void GeneratedPages::AuditSeed(unsigned seed)
                                  .arg(b.Gamma.size())
                                  .arg(b.Notes.size())
                                  .arg(b.Well.size())
+                                 .arg(b.Top)
+                                 .arg(b.Bottom)
                                  .toStdString();
     SCOPED_TRACE(what);
     // Compiled once to find where the pages break, then with marks there.
@@ -1082,6 +1303,7 @@ TEST_F(GeneratedPages, BoreholesThatOnceFailedStayDrawnOrNamed)
         {20052, "descriptions by the log's base in the whole-log picture"},
         {20032, "well labels that whole pixels made too tall together for their page"},
         {20075, "point texts on a sliver of a page above the log's base"},
+        {8424, "an interval text whose interval the log's top cuts"},
     };
     for (const auto &[seed, fault] : seeds) {
         SCOPED_TRACE(fault);

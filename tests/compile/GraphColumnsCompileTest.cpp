@@ -425,6 +425,23 @@ TEST_F(GraphColumnsTest, BarGraphValuesAreWrittenWithTheColumnsDecimals)
     EXPECT_EQ(values.BrushColor(), clAqua);
 }
 
+// A row without its base has no bar, but its value stays in the log with a
+// null base, so that the log names it and counts it with the others; a row
+// without its top has no depth at all.
+TEST_F(GraphColumnsTest, BarValuesOfRowsWithoutABaseStayInTheLog)
+{
+    AddIntervals("SPT N", {{"5", "5.45", "18"}, {"6", "", "61"}, {"", "7.45", "9"}});
+    auto &item = AddItem<TldHistText>();
+    item.EntName = QStringLiteral("SPT N");
+    item.Decimals = 0;
+    auto &values = CompileSingle<TQDHistText>();
+    EXPECT_EQ(Doubles(values.Data, 16, {0, 8}), (Rows{{5, 5.45}, {6, QDNull}}));
+    EXPECT_EQ(values.DText, (QStringList{QStringLiteral("18"), QStringLiteral("61")}));
+    EXPECT_EQ(values.PlacedRecordCount(), 2);
+    EXPECT_EQ(values.DataTop, 5);
+    EXPECT_EQ(values.DataBase, 6);
+}
+
 // --- scale bar, tadpoles, fractures -----------------------------------------------------------------
 
 TEST_F(GraphColumnsTest, ScaleBarStandsAtItsPixelPositionAndKeepsItsSurvey)

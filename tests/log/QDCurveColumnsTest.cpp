@@ -193,24 +193,57 @@ TEST_F(CurveColumns, LegendRowsOfAWrappedCurveGiveTheRangeItIsReadOn)
     }
 }
 
-TEST_F(CurveColumns, ALegendRowThatWouldRunIntoTheRowAboveGivesWay)
+// Rows of a wrapped curve closer than a row's height: a spike's range right
+// below a row at a step, a one-sample spike followed by the track's own
+// range again. No row runs into another, and wherever the curve is drawn the
+// last row above it reads the range it is drawn in, but right below a row
+// whose next one had no room yet.
+TEST_F(CurveColumns, LegendRowsCloserThanARowKeepTheRangeOfTheCurveBelowThem)
 {
-    // A spike's wrapped range half a unit (5 rows) below a row at a step:
-    // it would cover it; a row two units below has room.
-    auto curve = Curve({});
-    curve->Legend.labels = 2;
-    TQDCurveLegend legend(draw, *curve);
-    ASSERT_LT(legend.Height, 20);
-    legend.AddRow(50.5, Row(50.5), 4950, 5100);
-    legend.AddRow(50, Row(50), 0, 150);
-    legend.AddRow(52, Row(52), 100, 250);
-    canvas.Clear();
-    legend.DrawLegends();
-    QStringList rows;
-    for (const TTextOp *text : canvas.Texts())
-        rows << QStringLiteral("%1 at %2").arg(text->Text).arg(text->Origin.Y);
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("0 at %1").arg(Row(50)), QStringLiteral("150 at %1").arg(Row(50)),
-                                 QStringLiteral("100 at %1").arg(Row(52)), QStringLiteral("250 at %1").arg(Row(52))}));
+    struct TRow {
+        double depth, min, max;
+    };
+    const struct {
+        const char *name;
+        std::vector<TRow> rows;  // as the curve adds them: its range from each depth on
+    } cases[] = {
+        {"a spike's range right below a row at a step", {{50, 0, 150}, {50.5, 4950, 5100}, {52, 100, 250}}},
+        {"a one-sample spike between steps", {{25, 0, 150}, {30, 9000, 9150}, {30.1, 0, 150}, {50, 0, 150}}},
+        {"a spike just below a step", {{25, 0, 150}, {25.05, 9000, 9150}, {25.1, 0, 150}, {50, 0, 150}}},
+        {"a spike of three ranges", {{25, 0, 150}, {30, 9000, 9150}, {30.05, 4500, 4650}, {30.1, 0, 150}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto curve = Curve({});
+        curve->Legend.labels = 2;
+        TQDCurveLegend legend(draw, *curve);
+        ASSERT_LT(legend.Height, 20);
+        for (const TRow &row : c.rows)
+            legend.AddRow(row.depth, Row(row.depth), row.min, row.max);
+        canvas.Clear();
+        legend.DrawLegends();
+        // The drawn rows: top, first and last label.
+        std::vector<TRow> drawn;
+        for (const TTextOp *text : canvas.Texts()) {
+            const double value = QString(text->Text).remove(QRegularExpression(QStringLiteral("[^0-9-]"))).toDouble();
+            if (drawn.empty() || text->Origin.Y != int(drawn.back().depth))
+                drawn.push_back({double(text->Origin.Y), value, value});
+            else
+                drawn.back().max = value;
+        }
+        for (size_t k = 1; k < drawn.size(); ++k)
+            EXPECT_GE(drawn[k].depth, drawn[k - 1].depth + legend.Height) << "row " << k << " runs into the one above";
+        // Every row of the curve from the first on.
+        for (int y = Row(c.rows.front().depth); y <= Row(c.rows.back().depth + 30); ++y) {
+            const auto range =
+                std::find_if(c.rows.rbegin(), c.rows.rend(), [&](const TRow &r) { return Row(r.depth) <= y; });
+            const auto above = std::find_if(drawn.rbegin(), drawn.rend(), [&](const TRow &r) { return r.depth <= y; });
+            ASSERT_NE(above, drawn.rend());
+            if (y - above->depth <= 2 * legend.Height)
+                continue;
+            EXPECT_EQ(above->min, range->min) << "row " << y;
+        }
+    }
 }
 
 TEST_F(CurveColumns, LabelsOfARowThatWouldRunIntoOneAnotherGiveWayKeepingItsEnds)

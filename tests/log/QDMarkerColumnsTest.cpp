@@ -209,6 +209,49 @@ TEST_F(MarkerColumns, AWaterLevelTooNearTheLogsTopForItsMarkIsNamedNotDrawn)
     }
 }
 
+// Levels above the ground (an artesian head), below the log's base and by
+// its top beside levels that show: the warnings name every level not drawn
+// and the counts they give agree with the marks on the page.
+TEST_F(MarkerColumns, EveryWaterLevelIsDrawnOrNamedAndTheCountsAgree)
+{
+    const struct {
+        const char *name;
+        std::vector<double> levels;
+        int drawn;
+        std::vector<const char *> named;  // "<count> <reason>" of each warning
+    } cases[] = {
+        {"a head above the ground", {-0.5, 20, 40}, 2, {"1 of 3 levels (-0.5) lie outside the log's depth range"}},
+        {"levels at and above the top",
+         {-0.5, 0.0, 0.01, 20, 40, 60},
+         3,
+         {"2 of 6 levels (0.00-0.01 (2 levels)) lie too near the log's top",
+          "1 of 6 levels (-0.50) lie outside the log's depth range"}},
+        {"a level below the base", {250, 301}, 1, {"1 of 2 levels (301) lie outside the log's depth range"}},
+        {"two levels below the base, one in the other's mark",
+         {250, 301, 303},
+         1,
+         {"2 of 3 levels (301-303 (2 levels)) lie outside the log's depth range"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto levels = Column<TqdAquifer>(100, 300);
+        for (double level : c.levels) {
+            AppendDoubles(levels->Data, {level, QDNull});
+            levels->DText << QString();
+        }
+        SetPage(0.0, 300.0);
+        Recording(*levels);
+        EXPECT_EQ(int(canvas.Shapes(TShapeKind::Polygon).size()), c.drawn);
+        const TQDDraw log = draw;
+        const QStringList warnings = UnplacedWarnings(*levels, draw);
+        draw = log;
+        ASSERT_EQ(warnings.size(), qsizetype(c.named.size())) << warnings.join(u'\n').toStdString();
+        for (size_t k = 0; k < c.named.size(); ++k)
+            EXPECT_TRUE(warnings[qsizetype(k)].contains(QString::fromLatin1(c.named[k])))
+                << warnings[qsizetype(k)].toStdString();
+    }
+}
+
 // Every shape drawn is cut by a clip that lies inside the column [left,
 // right] and the page's body.
 ::testing::AssertionResult CutByTrackAndBody(const RecordingCanvas &canvas, int left, int right, const TRect &body)

@@ -24,12 +24,13 @@ TEST_F(TextColumns, BarValuesSitOnTheirIntervalsMiddle)
     EXPECT_EQ(texts[0]->Align, TA_RIGHT);
 
     // A value by the page's foot is drawn whole above it; one whose interval's
-    // middle lies on the next page is drawn there.
+    // middle lies on the next page is drawn there. (The bar by the foot is
+    // drawn last, over the longer one, so that its value is the one seen.)
     values->Data.clear();
     values->DText.clear();
-    AppendDoubles(values->Data, {99.6, 100});
     AppendDoubles(values->Data, {98, 104});
-    values->DText << QStringLiteral("8") << QStringLiteral("9");
+    AppendDoubles(values->Data, {99.6, 100});
+    values->DText << QStringLiteral("9") << QStringLiteral("8");
     Recording(*values);
     ASSERT_EQ(canvas.Texts().size(), 1u);
     EXPECT_EQ(canvas.Texts()[0]->Text, QStringLiteral("8"));

@@ -242,16 +242,17 @@ TEST_F(WellColumn, LabelsAPageCannotHoldAreNamed)
     EXPECT_TRUE(well->UnplacedRecords(draw).empty());
 }
 
-// Labels crowding the log's base run on below it where the last page's body
-// goes on: named as not drawn whole only when they are not.
-TEST_F(WellColumn, LabelsAtTheLogsBaseAreNamedOnlyWhenThePageCutsThem)
+// Labels crowding the log's base stand above its base line, beside the well
+// they describe, even where the last page's body goes on below it: those
+// that do not fit there are named as not drawn whole.
+TEST_F(WellColumn, LabelsAtTheLogsBaseStandAboveItOrAreNamed)
 {
     const struct {
         const char *name;
         double pageBase;  // where the last page's body ends
         bool someCut;
     } cases[] = {
-        {"the body goes on below the base", 150, false},
+        {"the body goes on below the base", 150, true},
         {"the body ends at the base", 60, true},
     };
     for (const auto &c : cases) {
@@ -266,6 +267,8 @@ TEST_F(WellColumn, LabelsAtTheLogsBaseAreNamedOnlyWhenThePageCutsThem)
                    QStringLiteral("L%1").arg(k));
         const std::vector<int> cut = LabelsNotShown(70);
         EXPECT_EQ(!cut.empty(), c.someCut);
+        for (const pageaudit::TDrawnText &text : pageaudit::VisibleTexts(canvas, QRect(0, 0, 850, 1 << 20)))
+            EXPECT_LE(text.Box.bottom(), Row(draw.TotalDepth)) << text.Text.toStdString();
         const TQDDraw page = draw;
         draw.LastBodyFoot = c.pageBase;
         EXPECT_EQ(well->UnplacedRecords(draw), cut);
@@ -292,6 +295,51 @@ TEST_F(WellColumn, ALabelIsDrawnOnceOnThePageOfItsIntervalsMiddle)
         EXPECT_EQ(LabelsNotShown(2), page.hidden) << "page " << page.top;
     }
     EXPECT_TRUE(well->UnplacedRecords(draw).empty());
+}
+
+// An interval the log's base cuts (a collapse below BOTTOM=25) is labelled
+// beside the part of the well the log shows: the label above the base line,
+// its arrow at the cut interval's middle, wherever the page's body ends.
+TEST_F(WellColumn, ALabelOfAnIntervalCutByTheBaseStandsBesideWhatTheLogShows)
+{
+    for (const double pageBase : {25.0, 40.0}) {
+        SCOPED_TRACE(pageBase);
+        LabelledWell();
+        well->PlotLeaders = true;
+        well->Arrows = true;
+        draw.TotalDepth = 25;
+        SetPage(0, pageBase);
+        AddRow(22.5, 30.5, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("Formation collapse"));
+        Recording(*well);
+        ASSERT_EQ(canvas.Shapes(TShapeKind::Polygon).size(), 1u);
+        const TShapeOp *head = canvas.Shapes(TShapeKind::Polygon)[0]->As<TShapeOp>();
+        EXPECT_EQ(head->Points[0].Y, (Row(22.5) + Row(25)) / 2);
+        const auto texts = pageaudit::VisibleTexts(canvas, QRect(0, 0, 850, 1 << 20));
+        ASSERT_FALSE(texts.empty());
+        for (const pageaudit::TDrawnText &text : texts) {
+            EXPECT_LE(text.Box.bottom(), Row(25)) << text.Text.toStdString();
+            EXPECT_GE(text.Box.top(), Row(0));
+        }
+    }
+}
+
+// With TOP=10 the concrete pad at the surface is on no page: its label is
+// named as lying outside the log, not as having no room beside the well.
+TEST_F(WellColumn, ALabelOfAnIntervalOutsideTheLogIsNamedForThat)
+{
+    LabelledWell();
+    draw.StartDepth = 10;
+    draw.TotalDepth = 60;
+    SetPage(10, 60);
+    AddRow(0, 0.3, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("Concrete pad"));
+    AddRow(20, 30, 0, 12, 0, QStringLiteral("CEMENT"), QStringLiteral("Grout"));
+    const TQDDraw page = draw;
+    const QStringList warnings = UnplacedWarnings(*well, draw);
+    draw = page;
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].startsWith(
+        QStringLiteral("The well construction labels of 1 of 2 intervals (0.0-0.3) lie outside the log's depth range")))
+        << warnings[0].toStdString();
 }
 
 TEST_F(WellColumn, DescriptionsBesideTheWellWithLeadersAndArrows)

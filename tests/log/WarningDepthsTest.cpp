@@ -59,6 +59,9 @@ TEST(WarningDepths, ReadInTheColumnsDecimalsAndDownTheLog)
         {"rows out of order", {{22.5, 30.5}, {1, 2}, {21, 21.5}}, {0, 2}, "21.0-30.5 (2 intervals)"},
         {"a base entered above its top", {{30.5, 22.5}, {10, 11}, {35, 36}, {40, 41}}, {0, 3}, "22.5-30.5, 40.0-41.0"},
         {"the most decimals kept", {{1.23456, 2}, {3, 4}}, {0}, "1.2346-2.0000"},
+        {"points at one depth", {{6, QDNull}, {6, QDNull}, {6, QDNull}, {7, QDNull}}, {0, 1, 2}, "6 (3 intervals)"},
+        {"an interval of no thickness", {{6, 6}, {8, 9}}, {0}, "6"},
+        {"tests repeated at one depth", {{5, 5.45}, {5, 5.45}}, {0, 1}, "5.00-5.45 (2 intervals)"},
     };
     for (const auto &c : cases) {
         const TDepthColumn column(c.records);
