@@ -554,6 +554,45 @@ TEST_F(CmdLineBatch, PrintingWithoutPrinterIsAnError)
 
 // Only a plain file is read as a command or batch file: a pipe would wait for
 // a writer and a device would never end, and each is told for what it is.
+// A start without a window runs every command and batch file it is given,
+// in turn, and refuses every other argument by its name; its status is 0
+// only when every argument ran and every run succeeded.
+TEST_F(CmdLineBatch, AStartRunsEveryCommandFileAndRefusesTheRestByName)
+{
+    const auto commands = [this](const char *name, const char *pdf) {
+        return QStringLiteral("BATCH=") +
+               Write(QLatin1String(name), QStringLiteral("DATAFILE=MW-3.ldat8\nFORMATFILE=Lithology1.LDFX8\nDPI=20\n"
+                                                         "PDF=%1\n")
+                                              .arg(QLatin1String(pdf)));
+    };
+    const QString c1 = commands("c1.txt", "c1.pdf");
+    const QString c2 = commands("c2.txt", "c2.pdf");
+    const QString missing = QStringLiteral("BATCH=") + File(QStringLiteral("missing.txt"));
+    const QString data = File(QStringLiteral("GB-12.ldat8"));
+    const struct {
+        QStringList arguments;
+        int status;
+        std::vector<const char *> written;
+        const char *said;
+    } cases[] = {
+        {{c1, c2}, 0, {"c1.pdf", "c2.pdf"}, "2 of 2 runs succeeded."},
+        {{missing, c2}, 1, {"c2.pdf"}, "1 of 2 runs succeeded."},
+        {{data, c1}, 1, {"c1.pdf"}, "GB-12.ldat8] was not opened"},
+        {{c1, data}, 1, {"c1.pdf"}, "1 of 1 runs succeeded; 1 argument(s) not run."},
+    };
+    for (const auto &c : cases) {
+        for (const char *name : {"c1.pdf", "c2.pdf"})
+            QFile::remove(File(QLatin1String(name)));
+        QString text;
+        QTextStream err(&text);
+        EXPECT_EQ(RunStartArguments(c.arguments, err), c.status) << text.toStdString();
+        for (const char *name : c.written) {
+            EXPECT_TRUE(QFile::exists(File(QLatin1String(name)))) << name << "\n" << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QLatin1String(c.said))) << text.toStdString();
+    }
+}
+
 // A data file or design that is there but no plain file is told for what it
 // is, not as missing.
 TEST_F(CmdLineBatch, ADataFileOrDesignThatIsNoPlainFileIsToldForWhatItIs)

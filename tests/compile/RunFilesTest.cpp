@@ -112,12 +112,14 @@ public:
     {
         switch (Pick(7)) {
         case 0: {
-            const QStringList inputs = ProgramFiles() + QStringList{runFile,
-                                                                    Path(QStringLiteral("MW-3.ldat8")),
-                                                                    Path(QStringLiteral("sub/GB-12.ldat8")),
-                                                                    Path(QStringLiteral("hard.ldat8")),
-                                                                    Path(QStringLiteral("Lithology1.LDFX8")),
-                                                                    Path(QStringLiteral("design-link.LDFX8"))};
+            // As often a file of the program as one the run is given.
+            const QStringList inputs = Chance(50) ? ProgramFiles()
+                                                  : QStringList{runFile,
+                                                                Path(QStringLiteral("MW-3.ldat8")),
+                                                                Path(QStringLiteral("sub/GB-12.ldat8")),
+                                                                Path(QStringLiteral("hard.ldat8")),
+                                                                Path(QStringLiteral("Lithology1.LDFX8")),
+                                                                Path(QStringLiteral("design-link.LDFX8"))};
             return Spelled(inputs[Pick(int(inputs.size()))]);
         }
         case 1:
@@ -242,7 +244,7 @@ protected:
 TEST_F(RunFiles, ACommandFileIsRefusedWholeOrWritesEveryOutputBesideItsInputs)
 {
     int written = 0, refused = 0;
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
         std::mt19937 random(seed);
         RunWorld world(TempPath(QStringLiteral("c%1").arg(seed)), random);
         const QString commandFile = world.Path(QStringLiteral("commands.txt"));
