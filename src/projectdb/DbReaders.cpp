@@ -248,30 +248,30 @@ void TDBReadBase::ReadSingleList(TQDDataModule &List)
 // The statement orders by type name, so each type's rows arrive together; a
 // run of rows of one name goes into the list of that name. Rows without a
 // type name are read into a list named after the kind, so that none is lost.
-// A list is known by its name in any letter case: two types whose names
-// differ only in case would become one list, and a write-back would give
-// every row of both to one of them, so the read is refused, naming them.
+// Types whose names differ only in letter case are kept apart, each in a
+// list of its own name, so that a write-back gives each row its own type.
 void TDBReadBase::ReadTypeLists(TQDDataModule &List)
 {
     const QString group = TypeListGroup();
-    std::vector<TBaseDataList *> joined;   // lists that received a second run
-    std::map<QString, QString> seenNames;  // by the name in lower case
+    std::vector<TBaseDataList *> joined;             // lists that received a second run
+    std::map<QString, TBaseDataList *> byExactName;  // the lists of this read
     TBaseDataList *list = nullptr;
     QString runName;
     for (qry->First(); !qry->Eof(); qry->Next()) {
         const QString typeName = qry->Field(NameColumn).AsString();
         if (!list || typeName != runName) {
-            const auto [seen, added] = seenNames.emplace(typeName.toLower(), typeName);
-            if (!added && seen->second != typeName && !ForComparison)
-                throw Exception(
-                    Format(QStringLiteral("Borehole \"%s\" could not be read: the types \"%s\" and \"%s\" of "
-                                          "the table \"%s\" differ only in letter case, and their rows "
-                                          "would become one list. Rename one of them in the database."),
-                           {fBhName, seen->second, typeName, fTableName}));
             runName = typeName;
-            list = List.AddNewList(typeName.trimmed().isEmpty() ? DataTypeName(fType) : typeName, group, fType);
-            if (!list)
-                return;
+            const QString listName = typeName.trimmed().isEmpty() ? DataTypeName(fType) : typeName;
+            if (const auto known = byExactName.find(listName); known != byExactName.end()) {
+                list = known->second;
+            } else {
+                const TBaseDataList *other = List.FindDataList(listName, TQDDataSet{fType});
+                list = other && other->TableName != listName ? List.AppendNewList(listName, group, fType)
+                                                             : List.AddNewList(listName, group, fType);
+                if (!list)
+                    return;
+                byExactName[listName] = list;
+            }
             if (list->Count() > 0 && std::find(joined.begin(), joined.end(), list) == joined.end())
                 joined.push_back(list);
         }
@@ -281,8 +281,8 @@ void TDBReadBase::ReadTypeLists(TQDDataModule &List)
         ReadRow(*list);
         NoteRowItem(*list);
     }
-    // Names that differ only in letter case may be sorted apart by the
-    // engine; their rows end in one list, which is put back in depth order.
+    // The rows of one name may come in several runs where the engine sorts
+    // names without regard to case; such a list is put back in depth order.
     for (TBaseDataList *list : joined)
         list->DoSort(sfDepth);
 }

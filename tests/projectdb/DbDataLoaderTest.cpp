@@ -1528,10 +1528,10 @@ TEST_P(DbDataLoaderTest, NullCellsStayNullThroughAWriteBack)
 }
 
 // A row keeps its own database row: a top the program cannot read is
-// refused naming table, borehole and row, and nothing is written; rows of
-// point types differing only in case are refused rather than merged; a row
-// whose type names nothing is named on read and left by Replace.
-TEST_P(DbDataLoaderTest, UnreadableTopsAndAmbiguousTypesAreRefusedAndRowsWithoutTypeKept)
+// refused naming table, borehole and row, and nothing is written; a row
+// whose type names nothing is named on read and left by Replace; point types
+// differing only in case stay apart, and a cycle adds nothing.
+TEST_P(DbDataLoaderTest, UnreadableTopsAreRefusedAndRowsKeepTheirTypes)
 {
     const QString db = project->DbFile();
     const int bhId = TProjectDbSchema::AddBorehole(db, QStringLiteral("GB-12"));
@@ -1572,12 +1572,13 @@ TEST_P(DbDataLoaderTest, UnreadableTopsAndAmbiguousTypesAreRefusedAndRowsWithout
     TProjectDbSchema::Exec(db,
                            QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (?, 2, 1, 11)"),
                            {zz});
-    settings.BhName = QStringLiteral("ZZ-Order");
-    try {
-        loader.DB_Read(settings, module);
-        ADD_FAILURE() << "read";
-    } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().contains(QLatin1String("differ only in letter case"))) << e.Message().toStdString();
+    const QStringList withTwins = StoredCells(db);
+    for (const TLocReplaceOpts policy : {lroUpdate, lroReplace, lroUpdate}) {
+        answers.ReplaceOpts = policy;
+        auto cycle = Read(QStringLiteral("ZZ-Order"));
+        ASSERT_TRUE(cycle);
+        ASSERT_TRUE(Write(*cycle, QStringLiteral("ZZ-Order")));
+        EXPECT_EQ(StoredCells(db), withTwins) << LogText().toStdString();
     }
 }
 

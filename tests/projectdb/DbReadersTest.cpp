@@ -479,30 +479,29 @@ TEST_P(DbReadersTest, ARowWithoutANumberForItsFirstDepthIsRefusedNamingIt)
     }
 }
 
-// Two types whose names differ only in letter case would become one list,
-// and a write-back would give the rows of both to one: the read is refused,
-// naming them. Rows whose type id names no type are told of, not dropped in
-// silence.
-TEST_P(DbReadersTest, TypeNamesDifferingInCaseAreRefusedAndRowsWithoutTypeAreNamed)
+// Two types whose names differ only in letter case are kept apart, each in
+// a list of its own name. Rows whose type id names no type are told of, not
+// dropped in silence.
+TEST_P(DbReadersTest, TypeNamesDifferingInCaseStayApartAndRowsWithoutTypeAreNamed)
 {
     {
         ReaderFixture fx(GetParam());
         const int lower = fx.typeId(QStringLiteral("PointType"), QStringLiteral("alpha"));
         const int upper = fx.typeId(QStringLiteral("PointType"), QStringLiteral("Alpha"));
-        for (const int type : {lower, upper})
-            fx.exec(QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 2)")
+        for (const auto &[type, depth] : {std::pair{lower, 1}, std::pair{upper, 2}, std::pair{upper, 3}})
+            fx.exec(QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, %3, 2)")
                         .arg(fx.bhId)
-                        .arg(type));
+                        .arg(type)
+                        .arg(depth));
         TQDDataModule module;
         module.Name = QStringLiteral("ZZ-Order");
-        try {
-            fx.read(qdPoint, QStringLiteral("Point"), module);
-            ADD_FAILURE() << "read";
-        } catch (const Exception &e) {
-            EXPECT_TRUE(e.Message().contains(QLatin1String("\"Alpha\" and \"alpha\"")) ||
-                        e.Message().contains(QLatin1String("\"alpha\" and \"Alpha\"")))
-                << e.Message().toStdString();
-        }
+        fx.read(qdPoint, QStringLiteral("Point"), module);
+        ASSERT_EQ(module.Count(), 2);
+        QStringList lists;
+        for (int i = 0; i < module.Count(); ++i)
+            lists << module.Items(i)->TableName + u'=' + QString::number(module.Items(i)->Count());
+        lists.sort();
+        EXPECT_EQ(lists, (QStringList{QStringLiteral("Alpha=2"), QStringLiteral("alpha=1")}));
     }
     ReaderFixture fx(GetParam());
     const int type = fx.typeId(QStringLiteral("PointType"), QStringLiteral("alpha"));
