@@ -27,6 +27,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <optional>
+
 const TQDDataArray<const char *> DBTableNames = {"",
                                                  "",
                                                  "",
@@ -264,6 +267,9 @@ private:
     QString m_word;
 };
 
+// The group of the entries read from the comments.
+const QString kCommentEntryGroup = QStringLiteral("Edit-Text");
+
 // The width of an entry's name with its dot leader on a comments line.
 constexpr int kEntryLeaderWidth = 20;
 
@@ -366,25 +372,56 @@ QStringList StoredBytesColumns(TDbConnection &conn, int bhId)
     return bytes;
 }
 
+// A number of the Location row's header. No value (NULL, or a blank text)
+// reads as 0, which a write-back leaves as it is stored; a number stored as
+// text reads by the one rule of depths; anything else refuses the read,
+// naming the cell.
+double LocationNumber(const TDbQuery &location, const QString &column, const QString &bhName)
+{
+    if (!location.HasField(column))
+        return 0;
+    const TDbField field = location.Field(column);
+    if (field.IsNull())
+        return 0;
+    const int type = field.Value().typeId();
+    double value = 0;
+    if (type == QMetaType::QString) {
+        const QString text = field.AsString();
+        if (text.trimmed().isEmpty() || ParseDepthText(text, value))
+            return value;
+    } else if (type != QMetaType::QByteArray) {
+        value = field.AsFloat();
+        if (std::isfinite(value))
+            return value;
+    }
+    throw Exception(
+        Format(QStringLiteral("Borehole \"%s\" could not be read: the column \"%s\" of the table "
+                              "\"Location\" holds \"%s\", which is not a number."),
+               {bhName, column, type == QMetaType::QByteArray ? QStringLiteral("bytes") : field.AsString()}));
+}
+
 // The header values and optional fields of the Location row; a column
 // holding bytes (`bytesColumns`) is no entry, whatever its declared type.
 void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &columns, const QStringList &bytesColumns,
                      TDataDict &dict, TQDDataModule &module, QStringList &warnings)
 {
     module.Name = location.Field(QStringLiteral("Name")).AsString();
-    module.Easting = location.Field(QStringLiteral("Easting")).AsFloat();
-    module.Northing = location.Field(QStringLiteral("Northing")).AsFloat();
-    module.Elevation = location.Field(QStringLiteral("Elevation")).AsFloat();
+    const auto number = [&](const char *column) {
+        return LocationNumber(location, QLatin1String(column), module.Name);
+    };
+    module.Easting = number("Easting");
+    module.Northing = number("Northing");
+    module.Elevation = number("Elevation");
     if (location.HasField(QStringLiteral("CollarElevation")))
-        module.Collar = location.Field(QStringLiteral("CollarElevation")).AsFloat();
+        module.Collar = number("CollarElevation");
     else if (location.HasField(QStringLiteral("CollarOffset")))
-        module.Collar = module.Elevation + location.Field(QStringLiteral("CollarOffset")).AsFloat();
+        module.Collar = module.Elevation + number("CollarOffset");
     else
         module.Collar = module.Elevation;
     // The database keeps the base of the hole only: TotalDepth is the depth of
     // the hole's bottom below the collar, written from BaseDepth.
     module.TopDepth = 0;
-    module.BaseDepth = location.Field(QStringLiteral("TotalDepth")).AsFloat();
+    module.BaseDepth = number("TotalDepth");
     TDepthUnitReader depthUnit(module.Name, warnings);
     const TDbField comments = location.Field(kComments);
     std::vector<TCommentEntry> commentEntries;
@@ -396,7 +433,7 @@ void ReadLocationRow(TDbQuery &location, const std::vector<TDbColumnInfo> &colum
     TBaseDataList *fields = module.AddNewList(QString(), QString(), qdText);
     int order = 1;
     for (const TCommentEntry &entry : commentEntries)
-        fields->AddData(std::make_unique<TEditData>(QStringLiteral("Edit-Text"), entry.Name, entry.Text, order++));
+        fields->AddData(std::make_unique<TEditData>(kCommentEntryGroup, entry.Name, entry.Text, order++));
     for (int i = 0; i < location.FieldCount(); ++i) {
         const TDbField field = location.Field(i);
         if (field.IsNull() || !CarriedAsText(DeclaredType(columns, field), field.Value()) ||
@@ -478,6 +515,7 @@ public:
         if (!ApplyPolicy(asked))
             return false;
         m_storedBytes = StoredBytesColumns(m_conn, m_editedId);
+        ReadStoredRow();
         ResetClearedTables();
         try {
             TDbTransaction transaction(m_conn);
@@ -598,16 +636,66 @@ private:
         }
     }
 
+    // What a read makes of the borehole's stored Location row: a cell is
+    // written only where the module differs from it, so that a read and a
+    // write-back leave every cell as it was, however it was stored. None for
+    // a new row, or a row that read cannot read.
+    void ReadStoredRow()
+    {
+        m_stored.reset();
+        if (m_editedId <= 0 || m_location.IsEmpty())
+            return;
+        try {
+            auto stored = std::make_unique<TQDDataModule>();
+            QStringList warnings;
+            ReadLocationRow(m_location, m_conn.Columns(kLocation), m_storedBytes, m_dict, *stored, warnings);
+            m_stored = std::move(stored);
+        } catch (const std::exception &) {
+        }
+    }
+
+    // Whether the stored row reads as an entry of the same name and text:
+    // the entry was shown from it and is left where it came from.
+    bool StoredEntry(const TEditData &entry) const
+    {
+        if (!m_stored)
+            return false;
+        for (TBaseDataList *list : m_stored->FindDataLists({qdText}))
+            for (int i = 0; i < list->Count(); ++i) {
+                const auto &stored = static_cast<const TEditData &>(*list->Items(i));
+                if (stored.FieldName == entry.FieldName && stored.Text == entry.Text)
+                    return true;
+            }
+        return false;
+    }
+
+    // The comments a module gives the row: its own as database text; none
+    // (NULL) for a replacement without comments; no value when an update
+    // keeps the old comments.
+    std::optional<QVariant> CommentsOf(const TQDDataModule &module) const
+    {
+        if (!module.Comments.trimmed().isEmpty())
+            return QVariant(CommentsToDatabase(module.Comments));
+        if (m_replacing)
+            return QVariant();
+        return std::nullopt;
+    }
+
+    // Sets a cell unless the stored row already reads as the value.
+    static void SetChanged(TDbRowEditor &row, const QString &column, const QVariant &value, bool unchanged)
+    {
+        if (!unchanged)
+            row.SetValue(column, value);
+    }
+
     int WriteLocationRow()
     {
         TDbRowEditor row(m_conn, kLocation, kBhId);
         QString comments;
+        const TQDDataModule *stored = m_stored.get();
         if (m_editedId > 0) {
             row.BeginEdit(m_editedId);
-            // An update adds to the old comments; a replacement brings its own.
-            if (m_replacing && row.HasColumn(kComments))
-                row.SetNull(kComments);
-            else if (m_location.HasField(kComments))
+            if (m_location.HasField(kComments))
                 comments = m_location.Field(kComments).AsString();
         } else {
             row.BeginInsert();
@@ -617,23 +705,64 @@ private:
                 row.SetValue(QStringLiteral("Color"), qint64(m_opts.Default_Symbol_Color()));
             SetBooleanFields(m_conn, row);
         }
-        row.SetValue(QStringLiteral("Name"), m_settings.BhName);
-        row.SetValue(QStringLiteral("Easting"), m_module.Easting);
-        row.SetValue(QStringLiteral("Northing"), m_module.Northing);
-        row.SetValue(QStringLiteral("Elevation"), m_module.Elevation);
+        SetChanged(row, QStringLiteral("Name"), m_settings.BhName,
+                   m_editedId > 0 && m_location.Field(QStringLiteral("Name")).AsString() == m_settings.BhName);
+        SetChanged(row, QStringLiteral("Easting"), m_module.Easting, stored && stored->Easting == m_module.Easting);
+        SetChanged(row, QStringLiteral("Northing"), m_module.Northing, stored && stored->Northing == m_module.Northing);
+        SetChanged(row, QStringLiteral("Elevation"), m_module.Elevation,
+                   stored && stored->Elevation == m_module.Elevation);
         if (row.HasColumn(QStringLiteral("CollarElevation")))
-            row.SetValue(QStringLiteral("CollarElevation"), m_module.Collar);
+            SetChanged(row, QStringLiteral("CollarElevation"), m_module.Collar,
+                       stored && stored->Collar == m_module.Collar);
         else if (row.HasColumn(QStringLiteral("CollarOffset")))
-            row.SetValue(QStringLiteral("CollarOffset"), m_module.Collar - m_module.Elevation);
+            SetChanged(row, QStringLiteral("CollarOffset"), m_module.Collar - m_module.Elevation,
+                       stored && stored->Collar - stored->Elevation == m_module.Collar - m_module.Elevation);
         // The depth of the hole's bottom, so that it reads back as BaseDepth.
-        row.SetValue(QStringLiteral("TotalDepth"), m_module.BaseDepth);
-        if (!m_module.Comments.trimmed().isEmpty()) {
-            comments = CommentsToDatabase(m_module.Comments);
-            row.SetValue(kComments, comments);
+        SetChanged(row, QStringLiteral("TotalDepth"), m_module.BaseDepth,
+                   stored && stored->BaseDepth == m_module.BaseDepth);
+        if (const std::optional<QVariant> written = CommentsOf(m_module); written && row.HasColumn(kComments)) {
+            // Comments that read as the module's are left as stored: the
+            // entries shown from them stay in them, byte for byte.
+            if (!stored || CommentsOf(*stored) != written) {
+                QStringList lines;
+                if (!written->isNull())
+                    lines << written->toString();
+                for (const TEditData *entry : CommentEntriesKept())
+                    lines << EntryCommentLine(entry->FieldName, entry->Text);
+                comments = lines.join(kCrLf);
+                row.SetValue(kComments, lines.isEmpty() ? QVariant() : QVariant(comments));
+            }
         }
         if (m_opts.OptFieldMap() != ofmIgnore)
             WriteOptionalFields(row, comments);
         return int(row.Post());
+    }
+
+    // The entries the stored comments gave the module, still there as they
+    // were: comments written anew keep them as lines of their own.
+    std::vector<const TEditData *> CommentEntriesKept() const
+    {
+        std::vector<const TEditData *> kept;
+        if (!m_stored)
+            return kept;
+        for (TBaseDataList *list : m_stored->FindDataLists({qdText}))
+            for (int i = 0; i < list->Count(); ++i) {
+                const auto &entry = static_cast<const TEditData &>(*list->Items(i));
+                if (entry.Group == kCommentEntryGroup && ModuleHasEntry(entry))
+                    kept.push_back(&entry);
+            }
+        return kept;
+    }
+
+    bool ModuleHasEntry(const TEditData &wanted) const
+    {
+        for (TBaseDataList *list : m_module.FindDataLists({qdText}))
+            for (int i = 0; i < list->Count(); ++i) {
+                const auto &entry = static_cast<const TEditData &>(*list->Items(i));
+                if (entry.FieldName == wanted.FieldName && entry.Text == wanted.Text)
+                    return true;
+            }
+        return false;
     }
 
     void WriteOptionalFields(TDbRowEditor &row, QString &comments)
@@ -641,6 +770,9 @@ private:
         for (TBaseDataList *list : m_module.FindDataLists({qdText}))
             for (int i = 0; i < list->Count(); ++i) {
                 const auto &entry = static_cast<const TEditData &>(*list->Items(i));
+                // An entry the stored row shows as it is stays where it is.
+                if (StoredEntry(entry))
+                    continue;
                 if (m_opts.OptFieldMap() == ofmComment) {
                     comments += kCrLf + EntryCommentLine(entry.FieldName, entry.Text);
                     row.SetValue(kComments, comments);
@@ -842,7 +974,8 @@ private:
     TCheckIncludeField m_checkInclude;
     int m_editedId = 0;
     bool m_replacing = false;
-    QStringList m_storedBytes;  // Location columns of the edited row holding bytes
+    QStringList m_storedBytes;                // Location columns of the edited row holding bytes
+    std::unique_ptr<TQDDataModule> m_stored;  // the edited row as a read gives it
     QStringList m_replacedTables;
     bool m_updating = false;
     bool m_refused = false;

@@ -16,9 +16,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <map>
 
 #include <limits>
 #include <vector>
@@ -66,7 +69,37 @@ void LogPictureWarning(const QString &msg)
     ErrorObj().LogError(esWarning, QStringLiteral("Database Read"), msg);
 }
 
+// The program's tables that name their rows' types through a type table.
+struct TTypeJoin {
+    const char *Table;
+    const char *TypeTable;
+    const char *Key;
+};
+constexpr TTypeJoin kTypeJoins[] = {
+    {"Point", "PointType", "PointTypeId"},
+    {"Interval", "IntervalType", "IntervalTypeId"},
+    {"TmInterval", "TmIntervalType", "TmIntervalTypeId"},
+    {"PText", "PTextType", "PTextTypeId"},
+    {"IText", "ITextType", "ITextTypeId"},
+    {"Lithology", "LithType", "LithTypeId"},
+    {"Stratigraphy", "StratType", "StratTypeId"},
+    {"Aquifer", "AquiferType", "AquiferTypeId"},
+    {"WellConstruction", "WellConstructionType", "WellConstTypeId"},
+    {"Bitmap", "BitmapType", "BitmapTypeId"},
+};
+
 }  // namespace
+
+bool TypeTableOf(const QString &table, QString &typeTable, QString &key)
+{
+    for (const TTypeJoin &join : kTypeJoins)
+        if (table.compare(QLatin1String(join.Table), Qt::CaseInsensitive) == 0) {
+            typeTable = QLatin1String(join.TypeTable);
+            key = QLatin1String(join.Key);
+            return true;
+        }
+    return false;
+}
 
 void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &table, QStringList &warned,
                     QStringList &warnings)
@@ -114,10 +147,13 @@ void TDBReadBase::ReadData(const QString &TableName, int BhId, TDbConnection &Co
         fQryConn = &Conn;
     }
     if (!IsTransferred()) {
-        NoticeUntransferred(TableName, BhId);
+        if (!ForComparison)
+            NoticeUntransferred(TableName, BhId);
         return;
     }
     fDepthOrdered = true;
+    fTopRequired = true;
+    fJoinTable.clear();
     BuildSQL(TableName, BhId);
     // One pass over the rows: a borehole of any length is read with the
     // memory of one row besides its items.
@@ -132,6 +168,55 @@ void TDBReadBase::ReadData(const QString &TableName, int BhId, TDbConnection &Co
     else
         ReadSingleList(List);
     SortUnorderedLists();
+    if (!ForComparison)
+        WarnOfRowsWithoutType(BhId);
+}
+
+void TDBReadBase::NoteRowItem(const TBaseDataList &list)
+{
+    const QString idColumn = fTableName + QStringLiteral("Id");
+    if (!RowItems || list.Count() == 0 || !qry->HasField(idColumn) || qry->Field(idColumn).IsNull())
+        return;
+    (*RowItems)[qry->Field(idColumn).AsInteger()] = list.GetData(list.Count() - 1);
+}
+
+// Rows whose type id names no type fall out of the join: the user is told
+// of them, and the writers leave them as they are.
+void TDBReadBase::WarnOfRowsWithoutType(int BhId)
+{
+    const TDbProfile &profile = QueryConnection().Profile();
+    if (fJoinTable.isEmpty() || profile.SingleTableSelects())
+        return;
+    const QString table = profile.QuoteIdentifier(fJoinTable);
+    const QString key = profile.QuoteIdentifier(fJoinKey);
+    TDbQuery orphans(QueryConnection());
+    orphans.SetSQL(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :BhId AND (%1 IS NULL OR %1 NOT IN (SELECT %1 FROM %4))")
+            .arg(key, table, profile.QuoteIdentifier(kBhId), profile.QuoteIdentifier(fJoinTypeTable)));
+    orphans.SetParam(kBhId, BhId);
+    QStringList ids;
+    int rows = 0;
+    try {
+        orphans.OpenForward();
+        for (; !orphans.Eof(); orphans.Next()) {
+            ++rows;
+            const QString id = orphans.Field(0).IsNull() ? QStringLiteral("NULL") : orphans.Field(0).AsString();
+            if (!ids.contains(id))
+                ids << id;
+        }
+    } catch (const std::exception &) {
+        // An engine without subqueries cannot be asked; the read itself stands.
+        return;
+    }
+    if (rows == 0)
+        return;
+    const QString warning =
+        Format(QStringLiteral("Borehole \"%s\": %d row(s) of the table \"%s\" name a type that the table \"%s\" "
+                              "does not hold (%s %s); they were not read, and a write leaves them as they are."),
+               {fBhName, rows, fJoinTable, fJoinTypeTable, fJoinKey, ids.join(QStringLiteral(", "))});
+    ErrorObj().LogError(esWarning, QStringLiteral("Database Read"), warning);
+    ZardozStatus(warning);
+    fSettings.Warnings << warning;
 }
 
 void TDBReadBase::StartRow(TBaseDataList &list)
@@ -152,38 +237,52 @@ void TDBReadBase::ReadSingleList(TQDDataModule &List)
     if (!list)
         return;
     for (qry->First(); !qry->Eof(); qry->Next()) {
-        WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned, fSettings.Warnings);
+        if (!ForComparison)
+            WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned, fSettings.Warnings);
         StartRow(*list);
         ReadRow(*list);
+        NoteRowItem(*list);
     }
 }
 
 // The statement orders by type name, so each type's rows arrive together; a
-// run of rows of one name (in any letter case) goes into the list of that
-// name. Rows without a type name are read into a list named after the kind,
-// so that none is lost.
+// run of rows of one name goes into the list of that name. Rows without a
+// type name are read into a list named after the kind, so that none is lost.
+// Types whose names differ only in letter case are kept apart, each in a
+// list of its own name, so that a write-back gives each row its own type.
 void TDBReadBase::ReadTypeLists(TQDDataModule &List)
 {
     const QString group = TypeListGroup();
-    std::vector<TBaseDataList *> joined;  // lists that received a second run
+    std::vector<TBaseDataList *> joined;             // lists that received a second run
+    std::map<QString, TBaseDataList *> byExactName;  // the lists of this read
     TBaseDataList *list = nullptr;
     QString runName;
     for (qry->First(); !qry->Eof(); qry->Next()) {
         const QString typeName = qry->Field(NameColumn).AsString();
-        if (!list || !SameText(typeName, runName)) {
+        if (!list || typeName != runName) {
             runName = typeName;
-            list = List.AddNewList(typeName.trimmed().isEmpty() ? DataTypeName(fType) : typeName, group, fType);
-            if (!list)
-                return;
+            const QString listName = typeName.trimmed().isEmpty() ? DataTypeName(fType) : typeName;
+            if (const auto known = byExactName.find(listName); known != byExactName.end()) {
+                list = known->second;
+            } else {
+                const TBaseDataList *other = List.FindDataList(listName, TQDDataSet{fType});
+                list = other && other->TableName != listName ? List.AppendNewList(listName, group, fType)
+                                                             : List.AddNewList(listName, group, fType);
+                if (!list)
+                    return;
+                byExactName[listName] = list;
+            }
             if (list->Count() > 0 && std::find(joined.begin(), joined.end(), list) == joined.end())
                 joined.push_back(list);
         }
-        WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned, fSettings.Warnings);
+        if (!ForComparison)
+            WarnOfCutTexts(*qry, List.Name, fTableName, fCutWarned, fSettings.Warnings);
         StartRow(*list);
         ReadRow(*list);
+        NoteRowItem(*list);
     }
-    // Names that differ only in letter case may be sorted apart by the
-    // engine; their rows end in one list, which is put back in depth order.
+    // The rows of one name may come in several runs where the engine sorts
+    // names without regard to case; such a list is put back in depth order.
     for (TBaseDataList *list : joined)
         list->DoSort(sfDepth);
 }
@@ -210,6 +309,8 @@ void TDBReadBase::ReadRow(TBaseDataList &)
 
 void TDBReadBase::SetKeyword(const QString &Keyword)
 {
+    if (ForComparison)
+        return;
     if (!TypeTbl) {
         if (!LayerDataTypes.Contains(fType))
             throw Exception(fTableName + QStringLiteral(" does not have a type table."));
@@ -238,6 +339,9 @@ void TDBReadBase::SelectBoreholeRows(const QString &TableName, int BhId, const T
 void TDBReadBase::SelectTypeJoin(const QString &table, const QString &typeTable, const QString &key, int BhId,
                                  const TOrder &order)
 {
+    fJoinTable = table;
+    fJoinTypeTable = typeTable;
+    fJoinKey = key;
     TDbSelect select(table);
     select.Join(typeTable, key, {NameColumn}).Where(kBhId, kBhId);
     for (const TDbSelect::TOrder &item : order)
@@ -247,12 +351,16 @@ void TDBReadBase::SelectTypeJoin(const QString &table, const QString &typeTable,
 }
 
 // A number stored as text (SQLite keeps what it was given) reads in the file
-// format: a number when it is one, else a text cell; nothing is lost.
+// format: a number when it is one, else a text cell; nothing is lost. Bytes
+// are no number and no text the program can show or give back: the read is
+// refused, naming the cell.
 void TDBReadBase::ReadCell(TFloatValue &cell, const QString &column) const
 {
     const TDbField field = qry->Field(column);
     if (field.IsNull())
         cell.SetValue(NaN, fkEmpty);
+    else if (field.Value().typeId() == QMetaType::QByteArray)
+        RefuseCell(column, QStringLiteral("holds bytes, not a number"));
     else if (IsTextValue(field.Value())) {
         // Drivers that hand numbers over as text (ODBC) give the same cell.
         cell.USSetValue(field.AsString());
@@ -262,18 +370,60 @@ void TDBReadBase::ReadCell(TFloatValue &cell, const QString &column) const
         cell.SetValue(field.AsFloat(), fkReal);
 }
 
+QString TDBReadBase::CurrentRowName() const
+{
+    const QString idColumn = fTableName + QStringLiteral("Id");
+    return qry->HasField(idColumn)
+               ? Format(QStringLiteral("the row with %s %s"),
+                        {qry->FieldName(qry->FieldIndex(idColumn)), qry->Field(idColumn).AsString()})
+               : Format(QStringLiteral("row %d"), {qry->RecNo() + 1});
+}
+
+void TDBReadBase::RefuseCell(const QString &column, const QString &why) const
+{
+    throw Exception(Format(QStringLiteral("Borehole \"%s\" could not be read: the column \"%s\" of the table \"%s\" "
+                                          "(%s) %s."),
+                           {fBhName, column, fTableName, CurrentRowName(), why}));
+}
+
+bool ParseDepthText(const QString &text, double &depth)
+{
+    // One rule on every path and engine: the invariant number form and
+    // nothing else. "2,1" may mean 2.1 or 21, "NaN" is no depth.
+    static const QRegularExpression form(
+        QStringLiteral("^[ \\t]*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?[ \\t]*$"));
+    if (!form.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    depth = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(depth);
+}
+
 void TDBReadBase::ReadDepth(TFloatValue &cell, const QString &column)
 {
-    ReadCell(cell, column);
-    if (cell.FloatKind() != fkReal && cell.FloatKind() != fkEmpty) {
-        const QString idColumn = fTableName + QStringLiteral("Id");
-        const QString row = qry->HasField(idColumn)
-                                ? Format(QStringLiteral("the row with %s %s"),
-                                         {qry->FieldName(qry->FieldIndex(idColumn)), qry->Field(idColumn).AsString()})
-                                : Format(QStringLiteral("row %d"), {qry->RecNo() + 1});
-        throw Exception(Format(QStringLiteral("Borehole \"%s\" could not be read: the depth \"%s\" in the column "
-                                              "\"%s\" of the table \"%s\" (%s) is not a number."),
-                               {fBhName, cell.Text(), column, fTableName, row}));
+    const TDbField field = qry->Field(column);
+    if (field.IsNull()) {
+        cell.SetValue(NaN, fkEmpty);
+    } else if (field.Value().typeId() == QMetaType::QByteArray) {
+        RefuseCell(column, QStringLiteral("holds bytes, not a depth"));
+    } else if (IsTextValue(field.Value())) {
+        const QString text = field.AsString();
+        double depth = 0;
+        if (text.trimmed().isEmpty())
+            cell.SetValue(NaN, fkEmpty);
+        else if (ParseDepthText(text, depth))
+            cell.SetValue(depth, fkReal);
+        else
+            throw Exception(Format(QStringLiteral("Borehole \"%s\" could not be read: the depth \"%s\" in the column "
+                                                  "\"%s\" of the table \"%s\" (%s) is not a number."),
+                                   {fBhName, text, column, fTableName, CurrentRowName()}));
+    } else {
+        const double depth = field.AsFloat();
+        if (!std::isfinite(depth))
+            throw Exception(Format(QStringLiteral("Borehole \"%s\" could not be read: the depth \"%s\" in the column "
+                                                  "\"%s\" of the table \"%s\" (%s) is not a number."),
+                                   {fBhName, field.AsString(), column, fTableName, CurrentRowName()}));
+        cell.SetValue(depth, fkReal);
     }
     // The rows come in the engine's order of the column: a list's tops are
     // followed, so that one whose column orders as text is sorted after.
@@ -288,6 +438,16 @@ void TDBReadBase::ReadDepth(TFloatValue &cell, const QString &column)
     fLastTop = cell.Value();
 }
 
+// A row's first depth keys it: a row without one could not be told from the
+// others, nor written back, so the read is refused, naming it. Stratigraphy
+// units alone may lack a top.
+void TDBReadBase::ReadTop(TFloatValue &cell, const QString &column)
+{
+    ReadDepth(cell, column);
+    if (cell.FloatKind() == fkEmpty && fTopRequired)
+        RefuseCell(column, QStringLiteral("holds no depth"));
+}
+
 QString TDBReadBase::ReadText(const QString &column) const
 {
     return qry->Field(column).AsString();
@@ -296,13 +456,41 @@ QString TDBReadBase::ReadText(const QString &column) const
 qint64 TDBReadBase::ReadInteger(const QString &column, qint64 whenNull) const
 {
     const TDbField field = qry->Field(column);
-    return field.IsNull() ? whenNull : field.AsInteger();
+    if (field.IsNull() || (IsTextValue(field.Value()) && field.AsString().trimmed().isEmpty()))
+        return whenNull;
+    try {
+        if (field.Value().typeId() != QMetaType::QByteArray)
+            return field.AsInteger();
+    } catch (const Exception &) {
+    }
+    RefuseCell(column, Format(QStringLiteral("holds \"%s\", which is no whole number"), {field.AsString()}));
 }
 
+double TDBReadBase::ReadNumber(const QString &column, double whenNull) const
+{
+    const TDbField field = qry->Field(column);
+    if (field.IsNull() || (IsTextValue(field.Value()) && field.AsString().trimmed().isEmpty()))
+        return whenNull;
+    try {
+        if (field.Value().typeId() != QMetaType::QByteArray)
+            return field.AsFloat();
+    } catch (const Exception &) {
+    }
+    RefuseCell(column, Format(QStringLiteral("holds \"%s\", which is no number"), {field.AsString()}));
+}
+
+// NULL and a blank text are no date.
 TDateTime TDBReadBase::ReadDate(const QString &column) const
 {
     const TDbField field = qry->Field(column);
-    return field.IsNull() ? TDateTime(0) : field.AsDateTime();
+    if (field.IsNull() || (IsTextValue(field.Value()) && field.AsString().trimmed().isEmpty()))
+        return TDateTime(0);
+    try {
+        if (field.Value().typeId() != QMetaType::QByteArray)
+            return field.AsDateTime();
+    } catch (const Exception &) {
+    }
+    RefuseCell(column, Format(QStringLiteral("holds \"%s\", which is no date"), {field.AsString()}));
 }
 
 // ===========================================================================
@@ -383,7 +571,7 @@ template <>
 void TDBReadPoint::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TPointData>();
-    ReadDepth(item->Depth, QStringLiteral("Depth"));
+    ReadTop(item->Depth, QStringLiteral("Depth"));
     ReadCell(item->Value, QStringLiteral("Value"));
     List.AddData(std::move(item));
 }
@@ -399,7 +587,7 @@ template <>
 void TDBReadInterval::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TIntervalData>();
-    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadTop(item->Top, QStringLiteral("Depth1"));
     ReadDepth(item->Base, QStringLiteral("Depth2"));
     ReadCell(item->Value, QStringLiteral("Value"));
     List.AddData(std::move(item));
@@ -417,7 +605,7 @@ template <>
 void TDBReadTmInterval::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TTmIntervalData>();
-    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadTop(item->Top, QStringLiteral("Depth1"));
     ReadDepth(item->Base, QStringLiteral("Depth2"));
     item->SampleDate = ReadDate(SampleDateColumn());
     ReadCell(item->Value, QStringLiteral("Value"));
@@ -435,7 +623,7 @@ template <>
 void TDBReadIntervalText::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TIntervalTextData>();
-    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadTop(item->Top, QStringLiteral("Depth1"));
     ReadDepth(item->Base, QStringLiteral("Depth2"));
     item->Text = ReadText(QStringLiteral("Value"));
     List.AddData(std::move(item));
@@ -452,7 +640,7 @@ template <>
 void TDBReadPointText::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TPointTextData>();
-    ReadDepth(item->Depth, QStringLiteral("Depth"));
+    ReadTop(item->Depth, QStringLiteral("Depth"));
     item->Text = ReadText(QStringLiteral("Value"));
     List.AddData(std::move(item));
 }
@@ -501,6 +689,8 @@ void TDBReadLithology::BuildSQL(const QString &TableName, int BhId)
         SelectTypeJoin(QStringLiteral("Stratigraphy"), QStringLiteral("StratType"), QStringLiteral("StratTypeId"), BhId,
                        {{GValueColumn(), true}});
         fDepthOrdered = false;
+        // A unit may be known by its order alone, without a top.
+        fTopRequired = false;
     }
 }
 
@@ -508,7 +698,7 @@ template <>
 void TDBReadLithology::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TLithologyData>();
-    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadTop(item->Top, QStringLiteral("Depth1"));
     ReadDepth(item->Base, QStringLiteral("Depth2"));
     item->Key = ReadText(NameColumn);
     item->Description = ReadText(QStringLiteral("Comment"));
@@ -528,7 +718,7 @@ template <>
 void TDBReadWaterLevel::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TWaterLevelData>();
-    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadTop(item->Top, QStringLiteral("Depth1"));
     ReadDepth(item->Base, QStringLiteral("Depth2"));
     // A level is mostly a depth alone; the writer stores it with its top as
     // the base, which reads back as no base.
@@ -551,7 +741,7 @@ template <>
 void TDBReadWellConstruction::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TWellConstructionData>();
-    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadTop(item->Top, QStringLiteral("Depth1"));
     ReadDepth(item->Base, QStringLiteral("Depth2"));
     ReadCell(item->InnerDiam, QStringLiteral("Diameter1"));
     ReadCell(item->OuterDiam, QStringLiteral("Diameter2"));
@@ -596,10 +786,10 @@ void TDBReadSymbol::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TSymbolData>();
     if (qry->HasField(QStringLiteral("Depth1"))) {
-        ReadDepth(item->Top, QStringLiteral("Depth1"));
+        ReadTop(item->Top, QStringLiteral("Depth1"));
         ReadDepth(item->Base, QStringLiteral("Depth2"));
     } else {
-        ReadDepth(item->Top, QStringLiteral("Depth"));
+        ReadTop(item->Top, QStringLiteral("Depth"));
         item->Base.SetValue(NaN, fkEmpty);
     }
     if (qry->HasField(QStringLiteral("Size")) && !qry->Field(QStringLiteral("Size")).IsNull())
@@ -614,7 +804,7 @@ template <>
 void TDBReadPtSymbol::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TPtSymbolData>();
-    ReadDepth(item->Depth, QStringLiteral("Depth"));
+    ReadTop(item->Depth, QStringLiteral("Depth"));
     item->Text = ReadText(QStringLiteral("Comment"));
     ReadSymbol(item->Symbol, *qry);
     List.AddData(std::move(item));
@@ -624,7 +814,7 @@ template <>
 void TDBReadOrientation::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TOrientationData>();
-    ReadDepth(item->Depth, QStringLiteral("Depth"));
+    ReadTop(item->Depth, QStringLiteral("Depth"));
     ReadCell(item->Azimuth, QStringLiteral("Azimuth"));
     ReadCell(item->Dip, QStringLiteral("Inclination"));
     List.AddData(std::move(item));
@@ -634,7 +824,7 @@ template <>
 void TDBReadTadpole::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TTadpoleData>();
-    ReadDepth(item->Depth, QStringLiteral("Depth"));
+    ReadTop(item->Depth, QStringLiteral("Depth"));
     ReadCell(item->Azimuth, QStringLiteral("Azimuth"));
     ReadCell(item->Dip, QStringLiteral("Inclination"));
     item->Color = TColor(ReadInteger(QStringLiteral("Color"), item->Color));
@@ -646,7 +836,7 @@ template <>
 void TDBReadFracture::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TFractureData>();
-    ReadDepth(item->Depth, QStringLiteral("Depth"));
+    ReadTop(item->Depth, QStringLiteral("Depth"));
     ReadCell(item->Azimuth, QStringLiteral("Azimuth"));
     ReadCell(item->Dip, QStringLiteral("Inclination"));
     ReadCell(item->Aperture(), QStringLiteral("Aperture"));
@@ -670,13 +860,11 @@ template <>
 void TDBReadFill::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TFillData>();
-    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadTop(item->Top, QStringLiteral("Depth1"));
     ReadDepth(item->Base, QStringLiteral("Depth2"));
     Pattern_Rec pattern;
     pattern.Number = int(ReadInteger(QStringLiteral("PatternTypeId"), pattern.Number));
-    const TDbField size = qry->Field(QStringLiteral("PatternSize"));
-    if (!size.IsNull())
-        pattern.Size = size.AsFloat();
+    pattern.Size = ReadNumber(QStringLiteral("PatternSize"), pattern.Size);
     pattern.Background = TColor(ReadInteger(QStringLiteral("Background"), pattern.Background));
     pattern.Foreground = TColor(ReadInteger(QStringLiteral("Foreground"), pattern.Foreground));
     pattern.Thickness = int(ReadInteger(QStringLiteral("PatternThick"), pattern.Thickness));
@@ -706,7 +894,7 @@ void TDBReadBitmap::BuildSQL(const QString &, int BhId)
 void TDBReadBitmap::ReadRow(TBaseDataList &List)
 {
     auto item = std::make_unique<TBitmapData>();
-    ReadDepth(item->Top, QStringLiteral("Depth1"));
+    ReadTop(item->Top, QStringLiteral("Depth1"));
     ReadDepth(item->Base, QStringLiteral("Depth2"));
     // -1 is the data model's "not given" for the two pixel rows.
     item->HeaderPixels = int(ReadInteger(QStringLiteral("Header"), -1));
@@ -720,7 +908,7 @@ void TDBReadBitmap::ReadRow(TBaseDataList &List)
 QString TDBReadBitmap::PictureFileName(const QString &stored) const
 {
     const QString folder = ExtractFilePath(stored);
-    if (folder.isEmpty() || SameText(folder, fSettings.FileFldr) || !fSettings.CopyFile)
+    if (ForComparison || folder.isEmpty() || SameText(folder, fSettings.FileFldr) || !fSettings.CopyFile)
         return stored;
     return CopyIntoProjectFolder(stored, ExtractFileName(stored));
 }

@@ -15,9 +15,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
+class TBaseData;
 class TBaseDataList;
 class TDBTypeTbl;
 class TDbConnection;
@@ -32,6 +34,15 @@ class TQDDataModule;
 // `warned` is not warned of again, and is added to it.
 void WarnOfCutTexts(const TDbQuery &qry, const QString &bhName, const QString &table, QStringList &warned,
                     QStringList &warnings);
+
+// A depth written as text, by the one rule of every path and engine: the
+// invariant number form ("2.5", "-1e3"), blanks around it allowed; "2,1",
+// "2.1 m" and "NaN" are no depth.
+bool ParseDepthText(const QString &text, double &depth);
+
+// The type table a program table joins for the names of its rows' types
+// ("Point": "PointType" by "PointTypeId"); false for a table without one.
+bool TypeTableOf(const QString &table, QString &typeTable, QString &key);
 
 class TDBReadBase {
 public:
@@ -51,6 +62,12 @@ public:
 
     QString DbFolder;                        // the writers use it, the readers do not
     const QStringList *TableList = nullptr;  // all tables of the database; borrowed
+    // The item each row became, by the row's id (set before ReadData): a
+    // write compares what it writes with what the stored row reads as.
+    std::map<qint64, const TBaseData *> *RowItems = nullptr;
+    // A read that only shows a writer what the stored rows read as: no
+    // keyword is handed on, no picture copied, nothing logged or warned of.
+    bool ForComparison = false;
 
 protected:
     TDBReadBase(TLoaderSettings &Settings, TDbConnection &aConn, TQDData kind);
@@ -84,11 +101,21 @@ protected:
     // come out of their depths' order (a text column orders as text) is put
     // in depth order when the read ends.
     void ReadDepth(TFloatValue &cell, const QString &column);
+    // A row's first depth: as ReadDepth, and a row without one is refused
+    // (unless fTopRequired is off).
+    void ReadTop(TFloatValue &cell, const QString &column);
+    bool fTopRequired = true;
+    // Refuses the read, naming the borehole, the table, the row and the
+    // column, and why.
+    [[noreturn]] void RefuseCell(const QString &column, const QString &why) const;
+    QString CurrentRowName() const;
     // False where the select orders the rows by something else than their
     // depths (the stratigraphy by its units' order): they stay as they come.
     bool fDepthOrdered = true;
     QString ReadText(const QString &column) const;
+    // A value the column's kind cannot hold refuses the read, naming the cell.
     qint64 ReadInteger(const QString &column, qint64 whenNull) const;
+    double ReadNumber(const QString &column, double whenNull) const;
     TDateTime ReadDate(const QString &column) const;  // 0 (no date) for NULL
 
     TDbConnection &QueryConnection() const { return *fQryConn; }
@@ -116,6 +143,10 @@ private:
     std::vector<TBaseDataList *> fUnordered;
 
     void ReadTypeLists(TQDDataModule &List);
+    void NoteRowItem(const TBaseDataList &list);
+    void WarnOfRowsWithoutType(int BhId);
+    // The type join of the select, when it has one.
+    QString fJoinTable, fJoinTypeTable, fJoinKey;
     void ReadSingleList(TQDDataModule &List);
     void NoticeUntransferred(const QString &TableName, int BhId);
 

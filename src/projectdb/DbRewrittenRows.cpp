@@ -2,6 +2,7 @@
 
 #include "platform/Compat.h"
 #include "platform/db/DbConnection.h"
+#include "projectdb/DbReaders.h"
 #include "shell/ErrorUnit.h"
 
 #include <algorithm>
@@ -118,6 +119,8 @@ struct TRewrittenRows::TTable {
         std::vector<std::optional<qint64>> Types;  // one per type column
         std::vector<QVariant> Values;              // one per column
         bool Claimed = false;
+        // Where the row is in ByKey, while it is there.
+        std::optional<std::multimap<double, std::size_t>::iterator> KeyAt;
     };
 
     QString Name;
@@ -134,6 +137,7 @@ struct TRewrittenRows::TTable {
     std::set<QString> Signatures;
     std::multimap<double, std::size_t> ByKey;
     std::vector<std::size_t> NullKeys;
+    std::map<qint64, std::size_t> IndexOfId;
     // Rows deleted at once since they could not be told apart.
     std::vector<TRow> Untold;
     QStringList WrittenNames;         // the columns of the last row claimed with,
@@ -347,6 +351,15 @@ bool TRewrittenRows::Take(TDbConnection &conn, const QString &tableName, int bhI
                            profile.QuoteIdentifier(kBhIdColumn));
     if (!typeColumn.isEmpty())
         sql += QStringLiteral(" AND %1 = :TypeId").arg(profile.QuoteIdentifier(conn.RequireColumn(table, typeColumn)));
+    // Rows whose type id names no type are not read, so no new row comes
+    // for them: they are left as they are, not taken in and deleted.
+    QString typeTable;
+    QString typeKey;
+    if (typeColumn.isEmpty() && !profile.SingleTableSelects() && TypeTableOf(table, typeTable, typeKey) &&
+        conn.HasTable(typeTable) && rows->Columns.contains(typeKey, Qt::CaseInsensitive))
+        sql += QStringLiteral(" AND %1 IN (SELECT %1 FROM %2)")
+                   .arg(profile.QuoteIdentifier(conn.RequireColumn(table, typeKey)),
+                        profile.QuoteIdentifier(conn.RequireTable(typeTable)));
     TDbQuery query(conn);
     query.SetSQL(sql);
     query.SetParam(QStringLiteral("BhId"), bhId);
@@ -402,11 +415,13 @@ bool TRewrittenRows::Take(TDbConnection &conn, const QString &tableName, int bhI
             rows->NullKeys.push_back(index);
             break;
         case TKeyKind::Number:
-            rows->ByKey.emplace(number, index);
+            row.KeyAt = rows->ByKey.emplace(number, index);
             break;
         case TKeyKind::None:
             break;
         }
+        if (byId)
+            rows->IndexOfId.emplace(row.Id, index);
         rows->Rows.push_back(std::move(row));
     }
     return true;
@@ -456,6 +471,7 @@ std::optional<TOldRow> TRewrittenRows::Claim(int bhId, const QString &table, con
             return std::nullopt;
         TTable::TRow &row = rows->Rows[indexOf(best)];
         row.Claimed = true;
+        row.KeyAt.reset();
         erase(best);
         return rows->Named(row);
     };
@@ -475,6 +491,68 @@ std::optional<TOldRow> TRewrittenRows::Claim(int bhId, const QString &table, con
         break;
     }
     return std::nullopt;
+}
+
+std::optional<TOldRow> TRewrittenRows::ClaimId(int bhId, const QString &table, const QString &typeColumn, qint64 typeId,
+                                               qint64 id)
+{
+    TTable *rows = Find(bhId, table);
+    if (!rows || rows->IdColumn.isEmpty() || rows->IdColumn == kSQLiteRowId)
+        return std::nullopt;
+    const auto found = rows->IndexOfId.find(id);
+    if (found == rows->IndexOfId.end())
+        return std::nullopt;
+    const std::size_t index = found->second;
+    TTable::TRow &row = rows->Rows[index];
+    if (row.Claimed || !rows->OfType(row, typeColumn, typeId))
+        return std::nullopt;
+    row.Claimed = true;
+    if (row.KeyAt) {
+        rows->ByKey.erase(*row.KeyAt);
+        row.KeyAt.reset();
+    } else {
+        rows->NullKeys.erase(std::remove(rows->NullKeys.begin(), rows->NullKeys.end(), index), rows->NullKeys.end());
+    }
+    return rows->Named(row);
+}
+
+std::vector<qint64> TRewrittenRows::FreeIdsAt(int bhId, const QString &table, const QString &typeColumn, qint64 typeId,
+                                              const QVariant &key) const
+{
+    std::vector<qint64> ids;
+    const TTable *rows = Find(bhId, table);
+    if (!rows || rows->IdColumn.isEmpty() || rows->IdColumn == kSQLiteRowId)
+        return ids;
+    const auto add = [&](std::size_t index) {
+        const TTable::TRow &row = rows->Rows[index];
+        if (!row.Claimed && rows->OfType(row, typeColumn, typeId))
+            ids.push_back(row.Id);
+    };
+    double number = 0;
+    switch (KeyOf(key, number)) {
+    case TKeyKind::Null:
+        for (const std::size_t index : rows->NullKeys)
+            add(index);
+        break;
+    case TKeyKind::Number: {
+        const double tolerance = KeyTolerance(number);
+        for (auto at = rows->ByKey.lower_bound(number - tolerance); at != rows->ByKey.upper_bound(number + tolerance);
+             ++at)
+            add(at->second);
+        break;
+    }
+    case TKeyKind::None:
+        break;
+    }
+    return ids;
+}
+
+std::optional<qint64> TRewrittenRows::ClaimedId(int bhId, const QString &table, const TOldRow &row) const
+{
+    const TTable *rows = Find(bhId, table);
+    if (!rows || rows->IdColumn.isEmpty() || rows->IdColumn == kSQLiteRowId || row.Values.isEmpty())
+        return std::nullopt;
+    return row.Values.front().toLongLong();
 }
 
 void TRewrittenRows::Finish(TDbConnection &conn, const QString &bhName, const QStringList &programColumns)

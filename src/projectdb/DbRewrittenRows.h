@@ -66,6 +66,16 @@ public:
                                  const QVariant &key, const QStringList &writtenColumns,
                                  const std::function<QVariant(qsizetype)> &writtenValue);
 
+    // The ids of the free old rows of a type with a key (a table whose rows
+    // have an id column of their own).
+    std::vector<qint64> FreeIdsAt(int bhId, const QString &table, const QString &typeColumn, qint64 typeId,
+                                  const QVariant &key) const;
+    // Takes over the old row of an id (a table whose rows have an id column
+    // of their own), when it is free and of the type; none otherwise.
+    std::optional<TOldRow> ClaimId(int bhId, const QString &table, const QString &typeColumn, qint64 typeId, qint64 id);
+    // The id of an old row claimed, in a table whose rows have an id column.
+    std::optional<qint64> ClaimedId(int bhId, const QString &table, const TOldRow &row) const;
+
     // Deletes the old rows no new row took over, and logs for each table how
     // many of them held values in columns outside `programColumns` (and the
     // id, BhId and type columns). Raises naming the table when the database

@@ -101,6 +101,11 @@ void TDBTypeTbl::Refresh()
 bool TDBTypeTbl::LocateName(const QString &name)
 {
     OpenIfNeeded();
+    // A name in its own letter case first: types whose names differ only in
+    // case are kept apart.
+    for (qryType->First(); !qryType->Eof(); qryType->Next())
+        if (qryType->Field(kName).AsString() == name)
+            return true;
     return qryType->Locate(kName, name);
 }
 

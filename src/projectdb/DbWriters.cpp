@@ -9,7 +9,9 @@
 #include "data/PointData.h"
 #include "platform/Paths.h"
 #include "platform/XmlDoc.h"
+#include "data/QDDataModule.h"
 #include "projectdb/DbDataDefs.h"
+#include "projectdb/DbReaders.h"
 #include "projectdb/DbLoaderState.h"
 #include "projectdb/DbRewrittenRows.h"
 #include "projectdb/DbTypeTables.h"
@@ -219,32 +221,186 @@ bool TDBWriteBase::BindRow(TBaseData &)
     return false;
 }
 
+namespace {
+
+bool IsNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether two bound values are the same value: both NULL, the same number
+// (an integer and a real alike), or the same text, time or bytes.
+bool SameBound(const QVariant &a, const QVariant &b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull;
+    if (IsNumber(a) && IsNumber(b))
+        return a.toDouble() == b.toDouble();
+    if (a.metaType() != b.metaType())
+        return false;
+    return a == b;
+}
+
+bool SameBound(const std::vector<QVariant> &a, const std::vector<QVariant> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameBound(a[i], b[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void TDBWriteBase::ReadOldItems(const QString &Table, int BhId)
+{
+    fOldModule.reset();
+    fOldItems.clear();
+    fOldValues.clear();
+    fOldUnknown.clear();
+    // The stored rows are read as a read of the borehole reads them, quietly;
+    // rows that read cannot read are written as before.
+    try {
+        TLoaderSettings settings = fSettings;
+        settings.CopyFile = false;
+        std::unique_ptr<TDBReadBase> reader = CreateDBReader(fType, settings, fConn);
+        if (!reader->IsTransferred())
+            return;
+        reader->TableList = TableList;
+        reader->ForComparison = true;
+        reader->RowItems = &fOldItems;
+        fOldModule = std::make_unique<TQDDataModule>();
+        fOldModule->Name = fSettings.BhName;
+        reader->ReadData(Table, BhId, fConn, *fOldModule);
+    } catch (const std::exception &) {
+        fOldItems.clear();
+    }
+}
+
+std::vector<QVariant> TDBWriteBase::BoundValues() const
+{
+    std::vector<QVariant> values;
+    values.reserve(fColumns.size());
+    for (const TInsertColumn &column : fColumns)
+        values.push_back(cmd->Value(column.Param));
+    return values;
+}
+
+void TDBWriteBase::BindValues(TDbCommand &command, const std::vector<QVariant> &values) const
+{
+    for (std::size_t i = 0; i < fColumns.size(); ++i)
+        command.Bind(fColumns[i].Param, values[i]);
+}
+
+const std::vector<QVariant> *TDBWriteBase::OldValues(qint64 id)
+{
+    if (const auto known = fOldValues.find(id); known != fOldValues.end())
+        return &known->second;
+    const auto item = fOldItems.find(id);
+    if (item == fOldItems.end() || fOldUnknown.count(id) > 0)
+        return nullptr;
+    try {
+        if (BindRow(const_cast<TBaseData &>(*item->second)))
+            return &(fOldValues[id] = BoundValues());
+    } catch (const std::exception &) {
+    }
+    fOldUnknown.insert(id);
+    return nullptr;
+}
+
 void TDBWriteBase::WriteRow(TBaseData &Item)
 {
     if (!BindRow(Item))
         return;
+    if (fUpdateHead.isEmpty()) {
+        cmd->Execute();
+        return;
+    }
+    const std::vector<QVariant> written = BoundValues();
+    const QVariant key = cmd->Value(fKeyParam);
+    TRewrittenRows &rewritten = RewrittenRows();
+    // A stored row that reads as this item is its own row: it is taken over
+    // as it is, and nothing of it is written.
+    bool rebind = false;
+    for (const qint64 id : rewritten.FreeIdsAt(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, key)) {
+        rebind = rebind || (fOldValues.count(id) == 0 && fOldItems.count(id) > 0);
+        const std::vector<QVariant> *old = OldValues(id);
+        if (old && SameBound(*old, written) && rewritten.ClaimId(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, id))
+            return;
+    }
+    if (rebind)
+        BindValues(*cmd, written);
     const std::optional<TOldRow> oldRow =
-        fUpdateHead.isEmpty()
-            ? std::nullopt
-            : RewrittenRows().Claim(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, cmd->Value(fKeyParam),
-                                    fColumnNames, [this](qsizetype i) { return cmd->Value(fColumns[i].Param); });
+        rewritten.Claim(fBhId, fTableName, fClaimTypeColumn, fClaimTypeId, key, fColumnNames,
+                        [&written](qsizetype i) { return written[std::size_t(i)]; });
     if (!oldRow) {
         cmd->Execute();
         return;
     }
-    // Rows named by an id share one statement; rows named by their values
-    // each have a condition of their own.
-    if (!fUpdate || fUpdateCondition != oldRow->Condition) {
-        fUpdate = std::make_unique<TDbCommand>(fConn);
-        fUpdate->SetSQL(fUpdateHead + oldRow->Condition);
-        for (const TInsertColumn &column : fColumns)
-            fUpdate->SetParamType(column.Param, column.Type);
-        fUpdateCondition = oldRow->Condition;
+    const std::optional<qint64> id = rewritten.ClaimedId(fBhId, fTableName, *oldRow);
+    const std::vector<QVariant> *old = id ? OldValues(*id) : nullptr;
+    if (id && fOldValues.count(*id) > 0)
+        BindValues(*cmd, written);
+    UpdateChanged(*oldRow, written, old);
+}
+
+void TDBWriteBase::UpdateChanged(const TOldRow &oldRow, const std::vector<QVariant> &written,
+                                 const std::vector<QVariant> *old)
+{
+    if (!old) {
+        // Rows named by an id share one statement; rows named by their
+        // values each have a condition of their own.
+        if (!fUpdate || fUpdateCondition != oldRow.Condition) {
+            fUpdate = std::make_unique<TDbCommand>(fConn);
+            fUpdate->SetSQL(fUpdateHead + oldRow.Condition);
+            for (const TInsertColumn &column : fColumns)
+                fUpdate->SetParamType(column.Param, column.Type);
+            fUpdateCondition = oldRow.Condition;
+        }
+        BindValues(*fUpdate, written);
+        BindOldRow(*fUpdate, oldRow);
+        fUpdate->Execute();
+        return;
     }
-    for (const TInsertColumn &column : fColumns)
-        fUpdate->Bind(column.Param, cmd->Value(column.Param));
-    BindOldRow(*fUpdate, *oldRow);
-    fUpdate->Execute();
+    const TDbProfile &profile = fConn.Profile();
+    QStringList assignments;
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < fColumns.size(); ++i)
+        if (!SameBound((*old)[i], written[i])) {
+            changed.push_back(i);
+            assignments
+                << QStringLiteral("%1 = :%2").arg(profile.QuoteIdentifier(fColumns[i].Column), fColumns[i].Param);
+        }
+    if (changed.empty())
+        return;
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(profile.QuoteIdentifier(fTableName), assignments.join(QStringLiteral(", ")), oldRow.Condition);
+    std::unique_ptr<TDbCommand> &update = fChangedUpdates[sql];
+    if (!update) {
+        update = std::make_unique<TDbCommand>(fConn);
+        update->SetSQL(sql);
+        for (const std::size_t i : changed)
+            update->SetParamType(fColumns[i].Param, fColumns[i].Type);
+    }
+    for (const std::size_t i : changed)
+        update->Bind(fColumns[i].Param, written[i]);
+    BindOldRow(*update, oldRow);
+    update->Execute();
 }
 
 QString TDBWriteBase::BoundDepth() const
@@ -348,6 +504,8 @@ void TDBWriteBase::PrepareUpdate(const QString &Table, int BhId, const std::vect
         assignments << QStringLiteral("%1 = :%2").arg(profile.QuoteIdentifier(column.Column), column.Param);
     fUpdateHead = QStringLiteral("UPDATE %1 SET %2 WHERE ")
                       .arg(profile.QuoteIdentifier(Table), assignments.join(QStringLiteral(", ")));
+    fChangedUpdates.clear();
+    ReadOldItems(Table, BhId);
 }
 
 void TDBWriteBase::BindNumber(const QString &Param, const TFloatValue &value)
@@ -637,10 +795,14 @@ void TDBWriteLithology::BindLayerDepth(const QString &Param, const TFloatValue &
         BindNumber(Param, value.Value());
     } else if (value.FloatKind() == fkEmpty && Dest.compare(QLatin1String("Stratigraphy"), Qt::CaseInsensitive) == 0) {
         cmd->BindNull(Param);
+    } else if (value.FloatKind() == fkEmpty) {
+        BindNumber(Param, 0.0);
     } else {
+        // A depth that is no number is refused, naming the row, rather than
+        // stored as 0, where its row would become the one at the top.
         double number = 0;
         if (!TryStrToFloat(value.Text(), number, LocalFormatSettings()) || !std::isfinite(number))
-            number = 0;
+            throw Exception(Format(QStringLiteral("the depth \"%s\" is not a number"), {value.Text()}));
         BindNumber(Param, number);
     }
 }

@@ -14,12 +14,15 @@
 
 #include "data/DataDefs.h"
 #include "platform/db/DbConnection.h"
+#include "projectdb/DbRewrittenRows.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class TBaseData;
@@ -28,6 +31,7 @@ class TDBTypeTbl;
 class TFloatValue;
 class TLineData;
 class TLoaderSettings;
+class TQDDataModule;
 
 // Whether a named track of a kind is transferred, and under which database
 // name (HxField, in and out).
@@ -116,6 +120,20 @@ protected:
 
     static QStringList ColumnNames(const std::vector<TInsertColumn> &Columns);
 
+    // What the program would write for each column from the stored rows it
+    // takes over: a row is written only where that differs from what it
+    // writes now, so a cell the user did not change keeps its value, its
+    // type and its bytes, however it was stored.
+    void ReadOldItems(const QString &Table, int BhId);
+    // The values bound to the command, one per column of fColumns.
+    std::vector<QVariant> BoundValues() const;
+    void BindValues(TDbCommand &command, const std::vector<QVariant> &values) const;
+    // What the program writes for the stored row of an id (none when it
+    // cannot say).
+    const std::vector<QVariant> *OldValues(qint64 id);
+    // Writes the columns that changed into the old row it takes over.
+    void UpdateChanged(const TOldRow &oldRow, const std::vector<QVariant> &written, const std::vector<QVariant> *old);
+
     std::unique_ptr<TDbCommand> cmd;
     // The statement that writes a row into the old row it takes over (its
     // text up to the condition that names the old row, and that condition),
@@ -123,6 +141,11 @@ protected:
     std::unique_ptr<TDbCommand> fUpdate;
     QString fUpdateHead;
     QString fUpdateCondition;
+    std::map<QString, std::unique_ptr<TDbCommand>> fChangedUpdates;  // by their text
+    std::unique_ptr<TQDDataModule> fOldModule;
+    std::map<qint64, const TBaseData *> fOldItems;
+    std::map<qint64, std::vector<QVariant>> fOldValues;
+    std::set<qint64> fOldUnknown;
     std::vector<TInsertColumn> fColumns;
     QStringList fColumnNames;  // of fColumns
     QString fKeyParam;

@@ -72,9 +72,13 @@ QString SystemFolder(const QString &folder)
     return EntryNoCase(folder, QStringLiteral("System"), QDir::Dirs);
 }
 
-// A path as the INI stores it (maybe with '\' and a drive letter) as a path here.
+// A path as the INI stores it (maybe with '\' and a drive letter) as a path
+// here. A path that names an existing file as it is written is taken as it
+// is: a backslash in a folder's name here is no separator.
 QString LocalDatabasePath(const QString &stored)
 {
+    if (QFileInfo::exists(stored))
+        return stored;
     return stored.contains(u'\\') || !ExtractFileDrive(stored).isEmpty() ? ToLocalPath(stored) : stored;
 }
 

@@ -79,11 +79,31 @@ protected:
         settings.BhName = name;
         TDBLoader loader;
         std::unique_ptr<TQDDataModule> module;
-        EXPECT_TRUE(loader.DB_Read(settings, module));
+        // A borehole a read refuses (a row without a depth) leaves the
+        // refusal, which the two files must give alike.
+        refusal.clear();
+        try {
+            EXPECT_TRUE(loader.DB_Read(settings, module));
+        } catch (const Exception &e) {
+            refusal = e.Message();
+        }
         if (warnings)
             *warnings = settings.Warnings;
         return module;
     }
+    // Reads a borehole from both files: true when both read it; false when
+    // both refuse it, with the same words.
+    bool ReadBoth(const FixtureProject &first, const FixtureProject &second, const QString &name,
+                  std::unique_ptr<TQDDataModule> &fromFirst, std::unique_ptr<TQDDataModule> &fromSecond,
+                  QStringList *warnings = nullptr)
+    {
+        fromFirst = Read(first, name, warnings);
+        const QString firstRefusal = refusal;
+        fromSecond = Read(second, name);
+        EXPECT_EQ(firstRefusal.toStdString(), refusal.toStdString());
+        return fromFirst && fromSecond;
+    }
+    QString refusal;
 
     // The module as the data file the data editor would save.
     QByteArray DataFile(TQDDataModule &module, const QString &name)
@@ -123,9 +143,10 @@ TEST_F(AccessProjectTest, EveryBoreholeReadsAsFromSQLite)
 {
     for (const QString &name : DB_BoreholeNames(sqlite.Folder())) {
         SCOPED_TRACE(name.toStdString());
-        auto fromAccess = Read(access, name);
-        auto fromSqlite = Read(sqlite, name);
-        ASSERT_TRUE(fromAccess && fromSqlite);
+        std::unique_ptr<TQDDataModule> fromAccess;
+        std::unique_ptr<TQDDataModule> fromSqlite;
+        if (!ReadBoth(access, sqlite, name, fromAccess, fromSqlite))
+            continue;
         EXPECT_EQ(fromAccess->Name, name);
         EXPECT_GT(fromAccess->Count(), 1);
         const QByteArray expected = DataFile(*fromSqlite, QStringLiteral("sqlite-") + name);
@@ -148,9 +169,10 @@ TEST_F(AccessProjectTest, DecimalDepthsAndSingleValuesReadAsTheNumbersTheyAre)
     ASSERT_TRUE(names.contains(QStringLiteral("Decimal-1")));
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
-        auto fromAccess = Read(numbers, name);
-        auto fromSqlite = Read(twin, name);
-        ASSERT_TRUE(fromAccess && fromSqlite);
+        std::unique_ptr<TQDDataModule> fromAccess;
+        std::unique_ptr<TQDDataModule> fromSqlite;
+        if (!ReadBoth(numbers, twin, name, fromAccess, fromSqlite))
+            continue;
         const QByteArray expected = DataFile(*fromSqlite, QStringLiteral("sqlite-") + name);
         ASSERT_FALSE(expected.isEmpty());
         EXPECT_EQ(DataFile(*fromAccess, QStringLiteral("access-") + name).toStdString(), expected.toStdString());
@@ -170,10 +192,11 @@ TEST_F(AccessProjectTest, ColumnsTheDriverCannotGiveAddNothingToABorehole)
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         QStringList warnings;
-        auto fromAccess = Read(unmapped, name, &warnings);
+        std::unique_ptr<TQDDataModule> fromAccess;
+        std::unique_ptr<TQDDataModule> fromSqlite;
+        if (!ReadBoth(unmapped, sqlite, name, fromAccess, fromSqlite, &warnings))
+            continue;
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
-        auto fromSqlite = Read(sqlite, name);
-        ASSERT_TRUE(fromAccess && fromSqlite);
         const QByteArray expected = DataFile(*fromSqlite, QStringLiteral("sqlite-") + name);
         ASSERT_FALSE(expected.isEmpty());
         const QByteArray read = DataFile(*fromAccess, QStringLiteral("access-") + name);

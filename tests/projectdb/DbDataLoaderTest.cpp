@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -739,7 +740,8 @@ TEST_P(DbDataLoaderTest, AFullDiskEndsTheWriteWithTheDatabaseAsItWas)
 // A project folder opens on both paths whatever letters its name holds.
 TEST_P(DbDataLoaderTest, ProjectFoldersOfAnyNameOpen)
 {
-    for (const char *name : {"中文 项目", "Wells 😀", "a;b", "c{d}e", "x}y", "50% {done};", " outer blanks "}) {
+    for (const char *name :
+         {"中文 项目", "Wells 😀", "a;b", "c{d}e", "x}y", "50% {done};", " outer blanks ", "back\\slash"}) {
         const QString folderName = QString::fromUtf8(name);
         SCOPED_TRACE(name);
         Rebuild(dbOptions, folderName);
@@ -1446,3 +1448,184 @@ INSTANTIATE_TEST_SUITE_P(AccessPaths, DbDataLoaderTest, ::testing::Values(TProje
                          });
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// A read and a write-back change no cell the user did not change
+// ---------------------------------------------------------------------------
+
+// Every cell of every table as sqlite3 shows it: storage class and value.
+QStringList StoredCells(const QString &db)
+{
+    QStringList cells;
+    for (const QVariantList &table :
+         TProjectDbSchema::Rows(db,
+                                QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+        QStringList parts;
+        for (const QVariantList &column :
+             TProjectDbSchema::Rows(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table[0]}))
+            parts << QStringLiteral("typeof(\"%1\") || ':' || quote(\"%1\")").arg(column[0].toString());
+        for (const QVariantList &row : TProjectDbSchema::Rows(
+                 db, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(parts.join(u','), table[0].toString())))
+            for (const QVariant &cell : row)
+                cells << table[0].toString() + u'|' + cell.toString();
+    }
+    return cells;
+}
+
+// Comments holding lines in the entry form, as the sample project's do, come
+// back byte for byte under every field-map option and policy, and no entry
+// shown from them is moved into a column, cut, or reported missing.
+TEST_P(DbDataLoaderTest, CommentsInTheEntryFormComeBackByteForByte)
+{
+    const QString comments = QStringLiteral("Site .............. : North abutment\r\n"
+                                            "Client ............ : Fenmoor County Highways\r\n"
+                                            "Drilled by cable percussion &amp; rotary  \r\n"
+                                            "Weather ........... : dry");
+    const int bhId = TProjectDbSchema::AddBorehole(project->DbFile(), QStringLiteral("MW-3"));
+    TProjectDbSchema::Exec(project->DbFile(), QStringLiteral("UPDATE Location SET Comments = ? WHERE BhId = ?"),
+                           {comments, bhId});
+    const QStringList before = StoredCells(project->DbFile());
+    for (const TLocReplaceOpts policy : {lroUpdate, lroReplace})
+        for (const TOptFieldMap map : {ofmMap, ofmComment, ofmIgnore}) {
+            SCOPED_TRACE(testing::Message() << "policy " << int(policy) << " map " << int(map));
+            answers.ReplaceOpts = policy;
+            answers.FieldMap = map;
+            auto module = Read(QStringLiteral("MW-3"));
+            ASSERT_TRUE(module);
+            ASSERT_TRUE(Write(*module, QStringLiteral("MW-3")));
+            EXPECT_EQ(StoredCells(project->DbFile()), before);
+            EXPECT_FALSE(LogText().contains(QLatin1String("Missing field"))) << LogText().toStdString();
+            EXPECT_FALSE(LogText().contains(QLatin1String("Data Truncation"))) << LogText().toStdString();
+        }
+}
+
+// NULL header values, bases and line columns stay NULL through a read and a
+// write-back: an unknown ground level is no 0 m.
+TEST_P(DbDataLoaderTest, NullCellsStayNullThroughAWriteBack)
+{
+    const QString db = project->DbFile();
+    const int bhId = TProjectDbSchema::AddBorehole(db, QStringLiteral("MW-3"));
+    TProjectDbSchema::ExecAll(
+        db, {QStringLiteral("UPDATE Location SET Easting = NULL, Elevation = NULL, CollarElevation = NULL"),
+             QStringLiteral("INSERT INTO IntervalType (IntervalTypeId, Name) VALUES (1, 'Recovery')"),
+             QStringLiteral("INSERT INTO LithType (LithTypeId, Name) VALUES (1, 'Sand')")});
+    TProjectDbSchema::Exec(db,
+                           QStringLiteral("INSERT INTO Interval (BhId, IntervalTypeId, Depth1, Depth2, Value) "
+                                          "VALUES (?, 1, 2.5, NULL, 40)"),
+                           {bhId});
+    TProjectDbSchema::Exec(db,
+                           QStringLiteral("INSERT INTO Lithology (BhId, LithTypeId, Depth1, Depth2, Comment) "
+                                          "VALUES (?, 1, 0, 1.5, ' a &amp; b ')"),
+                           {bhId});
+    const QStringList before = StoredCells(db);
+    for (const TLocReplaceOpts policy : {lroUpdate, lroReplace}) {
+        answers.ReplaceOpts = policy;
+        auto module = Read(QStringLiteral("MW-3"));
+        ASSERT_TRUE(module);
+        ASSERT_TRUE(Write(*module, QStringLiteral("MW-3")));
+        EXPECT_EQ(StoredCells(db), before) << LogText().toStdString();
+    }
+}
+
+// A row keeps its own database row: a top the program cannot read is
+// refused naming table, borehole and row, and nothing is written; a row
+// whose type names nothing is named on read and left by Replace; point types
+// differing only in case stay apart, and a cycle adds nothing.
+TEST_P(DbDataLoaderTest, UnreadableTopsAreRefusedAndRowsKeepTheirTypes)
+{
+    const QString db = project->DbFile();
+    const int bhId = TProjectDbSchema::AddBorehole(db, QStringLiteral("GB-12"));
+    TProjectDbSchema::Exec(db, QStringLiteral("INSERT INTO LithType (LithTypeId, Name) VALUES (1, 'Topsoil'), "
+                                              "(2, 'Peat')"));
+    TProjectDbSchema::Exec(db,
+                           QStringLiteral("INSERT INTO Lithology (BhId, LithTypeId, Depth1, Depth2) VALUES "
+                                          "(?, 1, 0, 0.3), (?, 2, NULL, 6.3)"),
+                           {bhId, bhId});
+    TLoaderSettings settings;
+    settings.FileFldr = project->Folder();
+    settings.BhName = QStringLiteral("GB-12");
+    std::unique_ptr<TQDDataModule> module;
+    TDBLoader loader;
+    try {
+        loader.DB_Read(settings, module);
+        ADD_FAILURE() << "read";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("Borehole \"GB-12\""))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QLatin1String("table \"Lithology\""))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QLatin1String("LithologyId 2"))) << e.Message().toStdString();
+    }
+
+    const int zz = TProjectDbSchema::AddBorehole(db, QStringLiteral("ZZ-Order"));
+    TProjectDbSchema::Exec(db, QStringLiteral("INSERT INTO PointType (PointTypeId, Name) VALUES (1, 'alpha')"));
+    TProjectDbSchema::Exec(db,
+                           QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES "
+                                          "(?, 1, 1, 10), (?, 9999, 2, 20)"),
+                           {zz, zz});
+    answers.ReplaceOpts = lroReplace;
+    const QStringList before = StoredCells(db);
+    auto read = Read(QStringLiteral("ZZ-Order"));
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(Write(*read, QStringLiteral("ZZ-Order")));
+    EXPECT_EQ(StoredCells(db), before) << LogText().toStdString();
+
+    TProjectDbSchema::Exec(db, QStringLiteral("INSERT INTO PointType (PointTypeId, Name) VALUES (2, 'Alpha')"));
+    TProjectDbSchema::Exec(db,
+                           QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (?, 2, 1, 11)"),
+                           {zz});
+    const QStringList withTwins = StoredCells(db);
+    for (const TLocReplaceOpts policy : {lroUpdate, lroReplace, lroUpdate}) {
+        answers.ReplaceOpts = policy;
+        auto cycle = Read(QStringLiteral("ZZ-Order"));
+        ASSERT_TRUE(cycle);
+        ASSERT_TRUE(Write(*cycle, QStringLiteral("ZZ-Order")));
+        EXPECT_EQ(StoredCells(db), withTwins) << LogText().toStdString();
+    }
+}
+
+// What each cell holds decides how it is read, on both paths: a value of
+// another kind than its column declares reads as itself, not as the
+// declared type makes of it.
+TEST_P(DbDataLoaderTest, LocationCellsReadAsTheyAreStoredOnEveryPath)
+{
+    struct Case {
+        const char *column;
+        const char *declared;
+        QVariant stored;
+        const char *entry;
+    };
+    const Case cases[] = {
+        {"BigCount", "INTEGER", QVariant(std::numeric_limits<qint64>::max()), "9223372036854775807"},
+        {"HalfCount", "INTEGER", QVariant(2.5), "2.5"},
+        {"MixedCount", "INTEGER", QVariant(QStringLiteral("12abc")), "12abc"},
+        {"WordCount", "INTEGER", QVariant(QStringLiteral("abc")), "abc"},
+        {"Level", "REAL", QVariant(QStringLiteral("n/a")), "n/a"},
+        {"Logged", "DATETIME", QVariant(QStringLiteral("2024-02-30 25:61")), "2024-02-30 25:61"},
+        {"Cased", "BOOLEAN", QVariant(QStringLiteral("yes")), "yes"},
+    };
+    const QString db = project->DbFile();
+    const int bhId = TProjectDbSchema::AddBorehole(db, QStringLiteral("MW-3"));
+    for (const Case &c : cases) {
+        TProjectDbSchema::Exec(db, QStringLiteral("ALTER TABLE Location ADD COLUMN \"%1\" %2")
+                                       .arg(QLatin1String(c.column), QLatin1String(c.declared)));
+        TProjectDbSchema::Exec(
+            db, QStringLiteral("UPDATE Location SET \"%1\" = ? WHERE BhId = ?").arg(QLatin1String(c.column)),
+            {c.stored, bhId});
+    }
+    auto module = Read(QStringLiteral("MW-3"));
+    ASSERT_TRUE(module);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        QString text;
+        bool found = false;
+        for (TBaseDataList *list : module->FindDataLists({qdText}))
+            for (int i = 0; i < list->Count(); ++i) {
+                const auto &entry = static_cast<const TEditData &>(*list->Items(i));
+                if (entry.FieldName == QLatin1String(c.column)) {
+                    found = true;
+                    text = entry.Text;
+                }
+            }
+        EXPECT_TRUE(found);
+        EXPECT_EQ(text, QLatin1String(c.entry));
+    }
+}

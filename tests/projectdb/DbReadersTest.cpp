@@ -138,9 +138,10 @@ double TopOf(const TBaseData *item)
     return dynamic_cast<const TPointBaseData *>(item)->Depth.Value();
 }
 
-// Rows of types "Sand", "Clay" and "clay" (one name in two cases), one row
-// of another borehole and one whose type id has no type row: two lists in
-// depth order, each named after its type, in the kind's group.
+// Rows of types "Sand" and "Clay", one row of another borehole and one whose
+// type id has no type row: two lists in depth order, each named after its
+// type, in the kind's group. (Names that differ only in letter case are
+// refused: see below.)
 TEST_P(DbReadersTest, TrackKindsListRowsPerTypeName)
 {
     for (const TrackCase &c : TrackCases) {
@@ -160,9 +161,8 @@ TEST_P(DbReadersTest, TrackKindsListRowsPerTypeName)
         };
         const int sand = fx.typeId(typeTable, QStringLiteral("Sand"));
         const int clay = fx.typeId(typeTable, QStringLiteral("Clay"));
-        const int clayLower = fx.typeId(typeTable, QStringLiteral("clay"));
         row(fx.bhId, sand, 7);
-        row(fx.bhId, clayLower, 4);
+        row(fx.bhId, clay, 4);
         row(fx.bhId, clay, 9);
         row(fx.bhId, clay, 2);
         row(fx.otherBhId, clay, 1);
@@ -341,28 +341,30 @@ const RowCase FieldCases[] = {
 };
 
 // NULL numbers and dates read as empty cells (or no date), never as 0, in
-// every kind; NULL texts as empty texts.
+// every kind; NULL texts as empty texts. (A row's first depth keys it and
+// is there: see the refusals below.)
 const RowCase NullCases[] = {
-    {"point", qdPoint, "Point", "INSERT INTO Point (BhId, PointTypeId) VALUES (?1, ?2)", "PointType", PointFields,
-     "-|-"},
-    {"interval", qdInterval, "Interval", "INSERT INTO Interval (BhId, IntervalTypeId) VALUES (?1, ?2)", "IntervalType",
-     IntervalFields, "-|-|-"},
-    {"time", qdTmInterval, "TmInterval", "INSERT INTO TmInterval (BhId, TmIntervalTypeId) VALUES (?1, ?2)",
-     "TmIntervalType", TimeFields, "-|-|nodate|-"},
+    {"point", qdPoint, "Point", "INSERT INTO Point (BhId, PointTypeId, Depth) VALUES (?1, ?2, 3)", "PointType",
+     PointFields, "3|-"},
+    {"interval", qdInterval, "Interval", "INSERT INTO Interval (BhId, IntervalTypeId, Depth1) VALUES (?1, ?2, 3)",
+     "IntervalType", IntervalFields, "3|-|-"},
+    {"time", qdTmInterval, "TmInterval", "INSERT INTO TmInterval (BhId, TmIntervalTypeId, Depth1) VALUES (?1, ?2, 3)",
+     "TmIntervalType", TimeFields, "3|-|nodate|-"},
     {"lithology", qdLithology, "Lithology", "INSERT INTO Lithology (BhId, LithTypeId, Depth1) VALUES (?1, ?2, 3)",
      "LithType", LithologyFields, "3|-|Type A||"},
-    {"water level", qdWaterLevel, "Aquifer", "INSERT INTO Aquifer (BhId, AquiferTypeId) VALUES (?1, ?2)", "AquiferType",
-     WaterLevelFields, "-|-|Type A|nodate"},
+    {"water level", qdWaterLevel, "Aquifer", "INSERT INTO Aquifer (BhId, AquiferTypeId, Depth1) VALUES (?1, ?2, 3)",
+     "AquiferType", WaterLevelFields, "3|-|Type A|nodate"},
     {"well construction", qdWellConstruction, "WellConstruction",
-     "INSERT INTO WellConstruction (BhId, WellConstTypeId) VALUES (?1, ?2)", "WellConstructionType",
-     WellConstructionFields, "-|-|-|-|-|Type A|"},
-    {"symbol", qdSymbol, "Symbol", "INSERT INTO Symbol (BhId) VALUES (?1)", nullptr, SymbolFields,
-     "-|-|0.5|vector|14|0"},
-    {"tadpole", qdTadpole, "Vector", "INSERT INTO Vector (BhId) VALUES (?1)", nullptr, TadpoleFields, "-|-|-|0|-"},
-    {"fracture", qdFracture, "Fracture", "INSERT INTO Fracture (BhId) VALUES (?1)", nullptr, FractureFields,
-     "-|-|-|-|-|0"},
-    {"bitmap", qdBitmap, "Bitmap", "INSERT INTO Bitmap (BhId, BitmapTypeId) VALUES (?1, ?2)", "BitmapType",
-     BitmapFields, "-|-|-1|-1|"},
+     "INSERT INTO WellConstruction (BhId, WellConstTypeId, Depth1) VALUES (?1, ?2, 3)", "WellConstructionType",
+     WellConstructionFields, "3|-|-|-|-|Type A|"},
+    {"symbol", qdSymbol, "Symbol", "INSERT INTO Symbol (BhId, Depth) VALUES (?1, 3)", nullptr, SymbolFields,
+     "3|-|0.5|vector|14|0"},
+    {"tadpole", qdTadpole, "Vector", "INSERT INTO Vector (BhId, Depth) VALUES (?1, 3)", nullptr, TadpoleFields,
+     "3|-|-|0|-"},
+    {"fracture", qdFracture, "Fracture", "INSERT INTO Fracture (BhId, Depth) VALUES (?1, 3)", nullptr, FractureFields,
+     "3|-|-|-|-|0"},
+    {"bitmap", qdBitmap, "Bitmap", "INSERT INTO Bitmap (BhId, BitmapTypeId, Depth1) VALUES (?1, ?2, 3)", "BitmapType",
+     BitmapFields, "3|-|-1|-1|"},
 };
 
 // The insert statement with the borehole and type ids in place.
@@ -401,6 +403,120 @@ TEST_P(DbReadersTest, ColumnsReadIntoItemFields)
 TEST_P(DbReadersTest, NullColumnsReadAsEmpty)
 {
     ExpectRowsRead(GetParam(), NullCases, std::size(NullCases));
+}
+
+// A row's first depth keys the row: a row without one, or with one that is
+// no number by the one rule of depth texts, is refused, naming the table,
+// the row and the column; a depth text in the invariant form reads as its
+// number, on both paths.
+struct TopCase {
+    const char *name;
+    TQDData kind;
+    const char *table;
+    const char *typeTable;  // nullptr: none
+    const char *insert;     // ?1 the borehole, ?2 the type, ?3 the top
+    QVariant top;
+    const char *read;  // the top read, or nullptr: refused
+};
+
+const TopCase TopCases[] = {
+    {"point NULL", qdPoint, "Point", "PointType", "INSERT INTO Point (BhId, PointTypeId, Depth) VALUES (?1, ?2, ?)",
+     QVariant(), nullptr},
+    {"interval empty text", qdInterval, "Interval", "IntervalType",
+     "INSERT INTO Interval (BhId, IntervalTypeId, Depth1, Depth2) VALUES (?1, ?2, ?, 6.3)", QStringLiteral(""),
+     nullptr},
+    {"lithology NULL", qdLithology, "Lithology", "LithType",
+     "INSERT INTO Lithology (BhId, LithTypeId, Depth1, Depth2) VALUES (?1, ?2, ?, 6.3)", QVariant(), nullptr},
+    {"lithology bytes", qdLithology, "Lithology", "LithType",
+     "INSERT INTO Lithology (BhId, LithTypeId, Depth1, Depth2) VALUES (?1, ?2, ?, 6.3)",
+     QVariant(QByteArray("\x01\x02", 2)), nullptr},
+    {"point comma decimal", qdPoint, "Point", "PointType",
+     "INSERT INTO Point (BhId, PointTypeId, Depth) VALUES (?1, ?2, ?)", QStringLiteral("2,1"), nullptr},
+    {"point with unit", qdPoint, "Point", "PointType",
+     "INSERT INTO Point (BhId, PointTypeId, Depth) VALUES (?1, ?2, ?)", QStringLiteral("2,1 m"), nullptr},
+    {"orientation NaN", qdOrientation, "Orientation", nullptr, "INSERT INTO Orientation (BhId, Depth) VALUES (?1, ?)",
+     QStringLiteral("NaN"), nullptr},
+    {"point blanks around", qdPoint, "Point", "PointType",
+     "INSERT INTO Point (BhId, PointTypeId, Depth) VALUES (?1, ?2, ?)", QStringLiteral(" 3.5 "), "3.5"},
+    {"point exponent", qdPoint, "Point", "PointType", "INSERT INTO Point (BhId, PointTypeId, Depth) VALUES (?1, ?2, ?)",
+     QStringLiteral("1e1"), "10"},
+};
+
+TEST_P(DbReadersTest, ARowWithoutANumberForItsFirstDepthIsRefusedNamingIt)
+{
+    for (const TopCase &c : TopCases) {
+        SCOPED_TRACE(c.name);
+        ReaderFixture fx(GetParam());
+        const int type = c.typeTable ? fx.typeId(QString::fromLatin1(c.typeTable), QStringLiteral("Type A")) : 0;
+        fx.exec(QString::fromLatin1(c.insert)
+                    .replace(QLatin1String("?1"), QString::number(fx.bhId))
+                    .replace(QLatin1String("?2"), QString::number(type)),
+                {c.top});
+        TQDDataModule module;
+        module.Name = QStringLiteral("GB-12");
+        if (c.read) {
+            fx.read(c.kind, QString::fromLatin1(c.table), module);
+            ASSERT_EQ(module.Count(), 1);
+            ASSERT_EQ(module.Items(0)->Count(), 1);
+            const TBaseData *item = module.Items(0)->Items(0);
+            const TFloatValue &top = dynamic_cast<const TLineData *>(item)
+                                         ? dynamic_cast<const TLineData *>(item)->Top
+                                         : dynamic_cast<const TPointBaseData *>(item)->Depth;
+            EXPECT_EQ(CellText(top), QLatin1String(c.read));
+            continue;
+        }
+        try {
+            fx.read(c.kind, QString::fromLatin1(c.table), module);
+            ADD_FAILURE() << "read";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String("Borehole \"GB-12\" could not be read")))
+                << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("table \"%1\"").arg(QLatin1String(c.table))))
+                << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("%1Id").arg(QLatin1String(c.table))))
+                << e.Message().toStdString();
+        }
+    }
+}
+
+// Two types whose names differ only in letter case are kept apart, each in
+// a list of its own name. Rows whose type id names no type are told of, not
+// dropped in silence.
+TEST_P(DbReadersTest, TypeNamesDifferingInCaseStayApartAndRowsWithoutTypeAreNamed)
+{
+    {
+        ReaderFixture fx(GetParam());
+        const int lower = fx.typeId(QStringLiteral("PointType"), QStringLiteral("alpha"));
+        const int upper = fx.typeId(QStringLiteral("PointType"), QStringLiteral("Alpha"));
+        for (const auto &[type, depth] : {std::pair{lower, 1}, std::pair{upper, 2}, std::pair{upper, 3}})
+            fx.exec(QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, %3, 2)")
+                        .arg(fx.bhId)
+                        .arg(type)
+                        .arg(depth));
+        TQDDataModule module;
+        module.Name = QStringLiteral("ZZ-Order");
+        fx.read(qdPoint, QStringLiteral("Point"), module);
+        ASSERT_EQ(module.Count(), 2);
+        QStringList lists;
+        for (int i = 0; i < module.Count(); ++i)
+            lists << module.Items(i)->TableName + u'=' + QString::number(module.Items(i)->Count());
+        lists.sort();
+        EXPECT_EQ(lists, (QStringList{QStringLiteral("Alpha=2"), QStringLiteral("alpha=1")}));
+    }
+    ReaderFixture fx(GetParam());
+    const int type = fx.typeId(QStringLiteral("PointType"), QStringLiteral("alpha"));
+    fx.exec(
+        QStringLiteral("INSERT INTO Point (BhId, PointTypeId, Depth, Value) VALUES (%1, %2, 1, 2), (%1, 9999, 2, 3)")
+            .arg(fx.bhId)
+            .arg(type));
+    TQDDataModule module;
+    module.Name = QStringLiteral("ZZ-Order");
+    fx.read(qdPoint, QStringLiteral("Point"), module);
+    ASSERT_EQ(module.Count(), 1);
+    EXPECT_EQ(module.Items(0)->Count(), 1);
+    ASSERT_EQ(fx.settings.Warnings.size(), 1);
+    EXPECT_TRUE(fx.settings.Warnings[0].contains(QLatin1String("PointTypeId 9999")))
+        << fx.settings.Warnings[0].toStdString();
 }
 
 // What the writers store for a value an item does not have reads back as
@@ -757,25 +873,16 @@ TEST_P(DbReadersTest, NumbersDoNotDependOnTheUsersFormat)
         {fx.bhId, clay});
 
     TQDDataModule module;
-    // A base that is no number is no depth: the read is refused, naming it.
-    // (The SQLite ODBC driver turns such a text into a number itself.)
-    if (GetParam() == TDbAccess::Native) {
-        try {
-            fx.read(qdLithology, QStringLiteral("Lithology"), module);
-            ADD_FAILURE() << "read";
-        } catch (const Exception &e) {
-            EXPECT_TRUE(e.Message().contains(QStringLiteral("the depth \"n/a\" in the column \"Depth2\" of the "
-                                                            "table \"Lithology\"")))
-                << e.Message().toStdString();
-        }
-        return;
+    // A base that is no number is no depth: the read is refused, naming it,
+    // on both paths (each reads what the cell holds).
+    try {
+        fx.read(qdLithology, QStringLiteral("Lithology"), module);
+        ADD_FAILURE() << "read";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("the depth \"n/a\" in the column \"Depth2\" of the "
+                                                        "table \"Lithology\"")))
+            << e.Message().toStdString();
     }
-    fx.read(qdLithology, QStringLiteral("Lithology"), module);
-
-    const auto *list = dynamic_cast<TLithologyList *>(module.Items(0));
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->GetData(0)->Top.FloatKind(), fkReal);
-    EXPECT_DOUBLE_EQ(list->GetData(0)->Top.Value(), 12.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessPaths, DbReadersTest, ::testing::Values(TDbAccess::Native, TDbAccess::Odbc), AccessName);

@@ -74,14 +74,15 @@ QString NewQtName()
 }
 
 // The database file as the SQLite ODBC driver takes it. The driver reads a
-// value up to the next ";" and knows no braces, so a path holding ";",
-// braces, blanks at its ends or letters outside ASCII (which the driver
-// manager may pass on in another encoding) goes as a file URI, each such
-// character percent-encoded.
+// value up to the next ";" and knows no braces, and a backslash escapes the
+// character behind it, so a path holding ";", braces, a backslash, blanks at
+// its ends or letters outside ASCII (which the driver manager may pass on in
+// another encoding) goes as a file URI, each such character percent-encoded.
 QString SQLiteOdbcDatabase(const QString &file)
 {
     static const QRegularExpression plain(QStringLiteral("^[\\x21-\\x7e](?:[\\x20-\\x7e]*[\\x21-\\x7e])?$"));
-    if (plain.match(file).hasMatch() && !file.contains(u';') && !file.contains(u'{') && !file.contains(u'}'))
+    if (plain.match(file).hasMatch() && !file.contains(u';') && !file.contains(u'{') && !file.contains(u'}') &&
+        !file.contains(u'\\'))
         return file;
     return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(file, "/"));
 }

@@ -383,6 +383,8 @@ private:
     void OpenInParts(const TDbSelect &select);
     QVariant ParamValue(const QString &name) const;
     void FetchStreamRow();
+    // The values of a row fetched as quote() texts, as the engine holds them.
+    void UnquoteRow(QVariant *values, std::size_t count) const;
     void RequireWholeResult(const char *operation) const;
     bool CutAt(int row, int column) const;
 
@@ -397,7 +399,8 @@ private:
     // rows); while streaming, the values of the current row; for a select
     // run in parts, the table's rows as they were fetched.
     std::vector<QVariant> m_values;
-    std::vector<char> m_cut;  // empty, or a mark for each value of the result
+    bool m_quotedValues = false;  // the values come as quote() texts
+    std::vector<char> m_cut;      // empty, or a mark for each value of the result
     int m_rowCount = 0;
     // A select run in parts keeps the rows of its parts as fetched, and each
     // row and column of the result names where its value is: copied into a

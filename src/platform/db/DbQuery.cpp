@@ -263,10 +263,83 @@ void TDbQuery::OpenForward()
 void TDbQuery::OpenAs(bool forward)
 {
     Close();
-    if (m_select && m_conn.Profile().SingleTableSelects())
+    m_quotedValues = false;
+    if (m_select && m_conn.Profile().SingleTableSelects()) {
         OpenInParts(*m_select);
-    else
+        return;
+    }
+    if (!m_select || !(m_conn.Access() == TDbAccess::Odbc && m_conn.Profile().SQLiteDialect())) {
         Run(m_select ? m_select->Statement() : m_sql, forward);
+        return;
+    }
+    // SQLite keeps in a cell what it was given, whatever the column
+    // declares; its ODBC driver hands a value over converted to the
+    // declared type (a text in an INTEGER column as the number it begins
+    // with, bytes as text). Asked for each value's quote(), it hands over
+    // what each cell holds, which is then read as the native path reads it.
+    QStringList tableColumns;
+    std::vector<TDbFieldType> declared;
+    const std::vector<TDbColumnInfo> columns = m_conn.Columns(m_select->Table());
+    for (const TDbColumnInfo &column : columns)
+        if (m_select->Columns().isEmpty() || m_select->Columns().contains(column.Name, Qt::CaseInsensitive)) {
+            tableColumns << column.Name;
+            declared.push_back(column.Type);
+        }
+    if (!m_select->Columns().isEmpty() && tableColumns.size() != m_select->Columns().size()) {
+        Run(m_select->Statement(), forward);
+        return;
+    }
+    if (m_select->Columns().isEmpty() == false) {
+        // The select names its columns in its own order.
+        declared.clear();
+        for (const QString &name : m_select->Columns())
+            for (const TDbColumnInfo &column : columns)
+                if (column.Name.compare(name, Qt::CaseInsensitive) == 0)
+                    declared.push_back(column.Type);
+    }
+    const std::vector<TDbColumnInfo> joined =
+        m_select->Joined() ? m_conn.Columns(m_select->JoinTable()) : std::vector<TDbColumnInfo>{};
+    for (const QString &name : m_select->JoinColumns()) {
+        TDbFieldType type = TDbFieldType::String;
+        for (const TDbColumnInfo &column : joined)
+            if (column.Name.compare(name, Qt::CaseInsensitive) == 0)
+                type = column.Type;
+        declared.push_back(type);
+    }
+    m_quotedValues = true;
+    Run(m_select->QuotedValuesStatement(tableColumns), forward);
+    if (m_fieldTypes.size() == declared.size())
+        m_fieldTypes = declared;
+    if (!m_stream)
+        for (std::size_t at = 0; at + m_fieldTypes.size() <= m_values.size() && !m_fieldTypes.empty();
+             at += m_fieldTypes.size())
+            UnquoteRow(&m_values[at], m_fieldTypes.size());
+}
+
+void TDbQuery::UnquoteRow(QVariant *values, std::size_t count) const
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        QVariant &value = values[i];
+        if (value.isNull() || !value.isValid())
+            continue;
+        const QString text = value.toString();
+        if (text == QLatin1String("NULL")) {
+            value = QVariant();
+        } else if (text.startsWith(u'\'')) {
+            value = text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        } else if (text.startsWith(QLatin1String("X'"))) {
+            value = QByteArray::fromHex(text.mid(2, text.size() - 3).toLatin1());
+        } else {
+            bool ok = false;
+            const qlonglong integer = text.toLongLong(&ok);
+            if (ok) {
+                value = integer;
+            } else {
+                const double real = text.toDouble(&ok);
+                value = ok ? QVariant(real) : QVariant(text);
+            }
+        }
+    }
 }
 
 void TDbQuery::Run(const QString &sqlWithEscapes, bool forward)
@@ -354,6 +427,8 @@ void TDbQuery::FetchStreamRow()
     m_values.resize(std::size_t(columns));
     for (int i = 0; i < columns; ++i)
         m_values[std::size_t(i)] = m_stream->value(i);
+    if (m_quotedValues)
+        UnquoteRow(m_values.data(), m_values.size());
 }
 
 void TDbQuery::RequireWholeResult(const char *operation) const

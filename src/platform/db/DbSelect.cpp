@@ -75,7 +75,12 @@ QString TDbSelect::Statement() const
         list << Qualified(m_table, column);
     for (const QString &column : m_joinColumns)
         list << Qualified(m_joinTable, column);
-    QString sql = QStringLiteral("SELECT ") + list.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Id(m_table);
+    return QStringLiteral("SELECT ") + list.join(QStringLiteral(", ")) + FromClause();
+}
+
+QString TDbSelect::FromClause() const
+{
+    QString sql = QStringLiteral(" FROM ") + Id(m_table);
     if (Joined())
         sql += QStringLiteral(" INNER JOIN %1 ON %2 = %3")
                    .arg(Id(m_joinTable), Qualified(m_table, m_joinKey), Qualified(m_joinTable, m_joinKey));
@@ -86,6 +91,19 @@ QString TDbSelect::Statement() const
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     return sql;
+}
+
+QString TDbSelect::QuotedValuesStatement(const QStringList &tableColumns) const
+{
+    QStringList list;
+    const auto quoted = [&list](const QString &table, const QString &column) {
+        list << QStringLiteral("quote(%1) AS %2").arg(Qualified(table, column), Id(column));
+    };
+    for (const QString &column : m_columns.isEmpty() ? tableColumns : m_columns)
+        quoted(m_table, column);
+    for (const QString &column : m_joinColumns)
+        quoted(m_joinTable, column);
+    return QStringLiteral("SELECT ") + list.join(QStringLiteral(", ")) + FromClause();
 }
 
 QString TDbSelect::TableStatement() const

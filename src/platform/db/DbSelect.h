@@ -51,6 +51,11 @@ public:
 
     // The one statement, with identifier escapes and named parameters.
     QString Statement() const;
+    // The same rows with each value as SQLite's quote() gives it (NULL, a
+    // number, a quoted text or X'..' bytes), the table's columns named
+    // (tableColumns, for a select of all of them): a driver that converts
+    // values to their column's declared type cannot change them on the way.
+    QString QuotedValuesStatement(const QStringList &tableColumns) const;
     // The statements of the parts: the table's rows under the conditions,
     // without order; the lookup table's key, joined columns and order columns.
     QString TableStatement() const;
@@ -61,6 +66,9 @@ public:
     QString TableStatementWith(const QStringList &conditions) const;
 
 private:
+    // " FROM ..." with the join, the conditions and the order.
+    QString FromClause() const;
+
     QString m_table;
     QStringList m_columns;
     QString m_joinTable;
