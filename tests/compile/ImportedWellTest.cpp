@@ -15,9 +15,13 @@
 #include "exchange/ULASWriter.h"
 #include "log/QDBaseList.h"
 #include "projectdb/DbDataLoader.h"
+#include "projectdb/DbLoaderState.h"
+#include "projectdb/LocFieldsDictionary.h"
 #include "shell/DateFilter.h"
 
 #include "compile/SampleTestSupport.h"
+
+#include <QDir>
 
 #include <functional>
 
@@ -168,6 +172,9 @@ TEST_F(ImportedWell, EveryRoadBringsTheWellInWithTheTvdssOfItsDataFile)
          }},
         {"the project database",
          [&] {
+             // The transfer's field dictionary, where the program keeps it.
+             QDir().mkpath(DNA().PrgData);
+             TLocFieldsDictionary::Write(DNA().PrgData + QStringLiteral("LocFields.sqlite"));
              TLoaderSettings settings;
              settings.FileFldr = folder + u'/';
              settings.BhName = QStringLiteral("Kestrel-1");

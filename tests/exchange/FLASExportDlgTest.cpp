@@ -1111,6 +1111,10 @@ TEST_F(LasExportDlgTest, ElevationsAndCoordinatesExportedImportAgain)
             ASSERT_TRUE(LoadDataFile(
                 QDir(SampleProject::SamplesFolder()).filePath(QLatin1String(sample) + QStringLiteral(".ldat8")),
                 module));
+            // A file of depths alone is no data to import: the water well's
+            // log gets a curve of its own.
+            if (module->FindDataLists(TQDDataSet{qdPoint}).empty())
+                addPoints(*module, QStringLiteral("Probe"), QString(), module->TopDepth, module->TopDepth + 2);
             if (place.values) {
                 module->Elevation = (*place.values)[0];
                 module->Collar = (*place.values)[1];

@@ -90,8 +90,11 @@ protected:
 
     TDataEditorFrm &OpenEditor(const QString &file)
     {
-        if (TDataEditorFrm *open = EditorOf(file))
+        // The user brings the file's page forward first: its keys act on the page shown.
+        if (TDataEditorFrm *open = EditorOf(file)) {
+            window->ShowForm(*open);
             return *open;
+        }
         window->OpenAnyFile(project.filePath(file));
         TDataEditorFrm *editor = EditorOf(file);
         if (!editor)
@@ -181,6 +184,7 @@ protected:
         case TStep::CreateLog: {
             OpenEditor(file).CompileLogExecute();
             const TPageId made = NewView(model);
+            EXPECT_NE(made, 0u) << "no log shown";
             if (model.EditorLast.count(file))
                 Replace(model, model.EditorLast[file], made);
             model.Views[made] = file;
@@ -259,9 +263,11 @@ TEST_F(LogViewIdentityTest, EveryViewShowsItsOwnFilesLogAfterEveryStep)
             Apply(model, step, file, pick);
             ExpectViewsAsModelled(model);
             // A question about a log not saved is about the file compiled.
-            for (const QString &text : ui->texts)
-                if (text.contains(QStringLiteral("has not been saved")))
+            for (const QString &text : ui->texts) {
+                if (text.contains(QStringLiteral("has not been saved"))) {
                     EXPECT_TRUE(text.contains(file)) << text.toStdString();
+                }
+            }
             if (HasFailure())
                 return;
         }

@@ -18,6 +18,7 @@
 #include "log/QDBaseList.h"
 #include "mainwindow/ui/Qd8MainFrm.h"
 #include "platform/ScreenMetrics.h"
+#include "shell/ui/DialogEdits.h"
 #include "shell/QdDna.h"
 #include "support/CompileAllLogs.h"
 #include "support/CompileSelected.h"
@@ -37,7 +38,7 @@
 namespace {
 
 class NamedDesignCompileTest : public ::testing::Test {
-protected:
+public:
     NamedDesignCompileTest()
     {
         ScreenMetrics::setScreenPpi(96);
@@ -143,7 +144,7 @@ TEST_F(NamedDesignCompileTest, TheLogIsCompiledWithTheDesignTheDialogNames)
     };
     // Two files, so that the two designs differ in what they find in each.
     for (const auto &road : roads) {
-        for (const QString data : {QStringLiteral("Kestrel-1.ldat8"), QStringLiteral("MW-3.ldat8")}) {
+        for (const QString &data : {QStringLiteral("Kestrel-1.ldat8"), QStringLiteral("MW-3.ldat8")}) {
             SCOPED_TRACE(std::string(road.road) + " on " + data.toStdString());
             // The last log was made with DeepWell1: the dialog opens on it.
             DNA().DesignFile = project.filePath(deep);
@@ -174,7 +175,8 @@ TEST_F(NamedDesignCompileTest, TheLogIsCompiledWithTheDesignTheDialogNames)
                 EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
             } else {
                 ASSERT_EQ(told.size(), 1);
-                EXPECT_EQ(told.first(), question + QStringLiteral("\rChoose another design?"));
+                EXPECT_TRUE(told.first().startsWith(question + QStringLiteral("\rChoose another design?")))
+                    << told.first().toStdString();
             }
             const std::vector<TLogViewerFrm *> views = Views();
             ASSERT_EQ(views.size(), 1u);

@@ -189,13 +189,18 @@ TEST_F(HelpWindowTest, AnOpenHelpWindowDoesNotKeepTheProgramRunning)
 TEST_F(HelpWindowTest, TheTitleNamesTheHelpOnceAndTheWindowOpensOverItsAsker)
 {
     write("index.htm", Page("Quendal 8 Help", "<p><a href=\"grid.htm\">The grid</a></p>"));
+    THelpWindow &window = show("index.htm");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quendal 8 Help"));
+    // Closed, small enough to stand anywhere on the screen, and asked for again.
+    window.hide();
+    window.resize(240, 160);
+    window.move(0, 0);
     QWidget asker;
-    asker.setGeometry(300, 200, 500, 400);
+    asker.setGeometry(420, 300, 300, 200);
     asker.show();
     QApplication::setActiveWindow(&asker);
     const QPoint askerCentre = asker.frameGeometry().center();
-    THelpWindow &window = show("index.htm");
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quendal 8 Help"));
+    show("index.htm");
     EXPECT_LT((window.frameGeometry().center() - askerCentre).manhattanLength(), 40)
         << window.frameGeometry().x() << "," << window.frameGeometry().y();
     show("grid.htm");

@@ -1072,7 +1072,7 @@ void TLASExportFrm::RunExport(double start, double stop, double step)
     // The well's place from its header, ahead of entries of the same
     // mnemonics (a LAS import keeps the file's lines as entries, which the
     // header's values may since have been edited past).
-    for (const TMNEMRec &line : WellPlaceLines(*TheList, units))
+    for (const TMNEMRec &line : LasWellPlaceLines(*TheList, units))
         add(line.Mnemonic, line.Units, line.Data, line.Description, QString(line.Section), true);
     for (int row = 1; row <= dataRows(grdWellInfo); ++row)
         if (!cellText(grdWellInfo, wcMnemonic, row).trimmed().isEmpty())
