@@ -1395,10 +1395,6 @@ private:
 // shared by the rows it holds.
 constexpr qsizetype kDbfPieceChars = qsizetype(1) << 20;
 
-// The most characters of memo texts a table's rows may hold: records may all
-// point to one long text, which each row then holds as its own.
-constexpr qsizetype kDbfMostMemoChars = qsizetype(1) << 28;
-
 }  // namespace
 
 bool TDBFReadr::NextBlock()
@@ -1447,11 +1443,12 @@ bool TDBFReadr::NextBlock()
                     faults.Note(recNo, block.ColTitles.value(i), fault, m_dbf.MemoFault());
                 else if (fault != TDbfReader::cfNone)
                     faults.Note(recNo, block.ColTitles.value(i), fault, piece.Written(start));
-                if (memoField[size_t(i)] && (memoChars += piece.Size() - start) > kDbfMostMemoChars)
+                if (memoField[size_t(i)] && (memoChars += piece.Size() - start) > MostMemoChars)
                     throw Exception(
                         Format(QStringLiteral("The table \"%s\" is not read: the texts of its memo fields come to "
-                                              "more than %d MB, more than a table of data holds."),
-                               {QFileInfo(Filename()).fileName(), int(kDbfMostMemoChars * 2 >> 20)}));
+                                              "more than %s MB, more than a table of data holds."),
+                               {QFileInfo(Filename()).fileName(),
+                                QString::number(double(MostMemoChars) * 2 / (1 << 20), 'g', 3)}));
             }
             if (piece.Size() >= kDbfPieceChars)
                 closePiece();
@@ -1602,7 +1599,7 @@ void TExcelReader::GetAvailableBlocks()
     if (!FileIsOpen)
         OpenFile();
     for (int i = 1; i <= m_workbook->Count(); ++i)
-        AvailableBlocks.append(TitleCase(m_workbook->Sheet(i)->Name()));
+        AvailableBlocks.append(m_workbook->Sheet(i)->Name());  // as the workbook spells it
     ZardozClose();
 }
 

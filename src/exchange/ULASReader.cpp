@@ -138,9 +138,14 @@ struct TDelimiter {
             if (p == end)
                 return 0;
             for (;;) {
+                // A delimiter inside double quotes belongs to the text of
+                // its cell.
                 const char *q = p;
-                while (q < end && *q != Single)
+                bool quoted = false;
+                while (q < end && (quoted || *q != Single)) {
+                    quoted = quoted != (*q == '"');
                     ++q;
+                }
                 cell(count++, TrimView(std::string_view(p, size_t(q - p))));
                 if (q == end)
                     return count;
@@ -1081,6 +1086,8 @@ private:
                         continue;
                 }
             }
+            if (layout == TLayout::DepthAlone && std::find(lines.begin(), lines.end(), 1) != lines.end())
+                m_oneValueLinesSeen = true;
             auto found = std::find_if(seen.begin(), seen.end(), [&](const auto &s) { return s.first == lines; });
             if (found == seen.end())
                 seen.emplace_back(std::move(lines), 1);
@@ -1243,7 +1250,8 @@ private:
     {
         m_layout = layout;
         m_shape = shape;
-        m_ambiguous = layout == TLayout::DepthAlone && std::find(shape.begin(), shape.end(), 1) != shape.end();
+        m_ambiguous = layout == TLayout::DepthAlone &&
+                      (m_oneValueLinesSeen || std::find(shape.begin(), shape.end(), 1) != shape.end());
     }
 
     TLineReader &m_lines;
@@ -1263,8 +1271,10 @@ private:
     // How the file cuts a block into lines: the values' lines where depths
     // stand alone, all its lines where they stand with the values.
     std::vector<int> m_shape;
-    // Depths alone and values' lines of one value: such a line may be a depth.
+    // Depths alone and values' lines of one value, in the file's cut or in
+    // any block among the first: such a line may be a depth.
     bool m_ambiguous = false;
+    bool m_oneValueLinesSeen = false;
     bool m_depthless = false;
     bool m_againstOrder = false;
     bool m_resync = false;      // the lines before were left out

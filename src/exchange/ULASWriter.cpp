@@ -191,6 +191,8 @@ void TLASWriter::Import()
                 TheList_Ref->Name = reader.WellName;
             if (UpdateBhInfo)
                 UpdateBoreholeInfo();
+            else
+                WidenDepthRange();
             AddHeaderEntries();
             AddUnits();
             AddCurveTables(rows, rowCount);
@@ -214,23 +216,29 @@ void TLASWriter::Import()
     m_warnings += m_unitNotes;
 }
 
+void TLASWriter::WidenDepthRange()
+{
+    // The borehole information is kept, but a data file that held depths
+    // before takes the file's range into its own, so that its header still
+    // spans its tables.
+    if (!m_heldDepths)
+        return;
+    const TLASReader &reader = *LasImp_Ref;
+    TQDDataModule &module = *TheList_Ref;
+    const double factor = ChosenFactor(reader);
+    module.TopDepth = std::min({module.TopDepth, reader.Start * factor, reader.Stop * factor});
+    module.BaseDepth = std::max({module.BaseDepth, reader.Start * factor, reader.Stop * factor});
+}
+
 void TLASWriter::UpdateBoreholeInfo()
 {
     const TLASReader &reader = *LasImp_Ref;
     TQDDataModule &module = *TheList_Ref;
     ZardozStatus(QStringLiteral("Updating Borehole Information:..."));
-    // In the unit the depths are imported in. A data file that held depths
-    // before keeps its range, widened to take the file's.
+    // The file's first and last depth, in the unit the depths are imported in.
     const double factor = ChosenFactor(reader);
-    const double start = reader.Start * factor;
-    const double stop = reader.Stop * factor;
-    if (m_heldDepths) {
-        module.TopDepth = std::min({module.TopDepth, start, stop});
-        module.BaseDepth = std::max({module.BaseDepth, start, stop});
-    } else {
-        module.TopDepth = start;
-        module.BaseDepth = stop;
-    }
+    module.TopDepth = reader.Start * factor;
+    module.BaseDepth = reader.Stop * factor;
     // The hole's top is the ground; a file that gives no ground elevation
     // has its top where its depths count from.
     const TLasElevations elevations = ReadLasElevations(reader, ImportedDepthUnit(reader));

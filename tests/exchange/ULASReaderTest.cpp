@@ -1488,6 +1488,18 @@ TEST(LasBlocksTest, WrappedBlocksShortOrLongNeverMoveAValue)
     }
 }
 
+// A comma inside double quotes is a part of its cell's text: the cells after
+// it keep their curves.
+TEST(LasBlocksTest, AQuotedCommaStaysInItsCell)
+{
+    const QByteArray text = "~Version\nVERS. 3.0 :\nWRAP. NO :\nDLM. COMMA :\n~Well\nSTRT.M 1 :\nSTOP.M 2 :\n"
+                            "STEP.M 1 :\nNULL. -999.25 :\nWELL. W :\n~Log_Definition\nDEPT.M :\nLITH. :\nGR.GAPI :\n"
+                            "~Log_Data\n1,\"Sand, grey\",10\n2,Clay,11\n";
+    TLASReader reader;
+    EXPECT_EQ(ReadAll(text, reader), (Rows{1, -999.25, 10, 2, -999.25, 11}));
+    EXPECT_TRUE(reader.DataFindings().Lines(TLASDataFindings::dfValuesPastCurves).empty());
+}
+
 // Empty cells anywhere but the depth, in rows generated: every row is read,
 // each empty cell as its curve's null value (or its replacement).
 RC_GTEST_PROP(LasBlocksTest, EmptyDelimitedCellsAreEmptyValuesOfTheirCurves, ())
