@@ -102,8 +102,17 @@ public:
     TDepthsInDataUnit(TLASReader &reader, TUnits held, QStringList &notes) : m_reader(reader), m_saved(reader)
     {
         const double fileLength = reader.DepthUnitLength;
-        if (fileLength == 0)
+        if (fileLength == 0) {
+            // Nothing to convert from: the depths are taken as they stand,
+            // which the user is told, naming the unit they now count in.
+            if (held != tuUnknown && !reader.ConvertDepths)
+                notes << QStringLiteral("The file names no unit of its depths: they were imported as they stand, in "
+                                        "%1, the unit of the data already held.")
+                             .arg(DepthUnitWord(held));
+            else if (!reader.ConvertDepths)
+                notes << QStringLiteral("The file names no unit of its depths: they were imported as they stand.");
             return;
+        }
         const double chosenFactor = ChosenFactor(reader);
         const TUnits chosen = ImportedDepthUnit(reader);
         if (chosen == tuUnknown && reader.ConvertDepths && std::fabs(chosenFactor - 1) > 1e-12)

@@ -838,14 +838,31 @@ TEST_F(LasWriterTest, EveryLengthUnitIsConvertedIntoTheDataFilesUnitAndTold)
             << ui->messages().last().toStdString();
     }
 
-    TQDDataModule noUnit;
-    QByteArray text = LasText(kRows);
-    for (const char *line : {"STRT.M", "STOP.M", "STEP.M", "DEPT.M"})
-        text.replace(line, QByteArray(line).replace(".M", "."));
-    Import(noUnit, text);
-    ASSERT_EQ(Tables(noUnit, qdPoint).size(), 2u);
-    EXPECT_EQ(PointsOf(Tables(noUnit, qdPoint)[0]).front().first, 100);
-    EXPECT_EQ(ModuleDepthUnit(noUnit), tuUnknown);
+    // A file that names no depth unit: its depths are taken as they stand,
+    // and the user is told, with the unit of the data held where there is one.
+    struct NoUnitCase {
+        TUnits held;
+        const char *told;
+    } noUnitCases[] = {
+        {tuUnknown, "The file names no unit of its depths: they were imported as they stand."},
+        {tuMeters, "The file names no unit of its depths: they were imported as they stand, in m, "},
+        {tuFeet, "The file names no unit of its depths: they were imported as they stand, in ft, "},
+    };
+    for (const NoUnitCase &c : noUnitCases) {
+        SCOPED_TRACE(int(c.held));
+        TQDDataModule noUnit;
+        SetModuleDepthUnit(noUnit, c.held);
+        QByteArray text = LasText(kRows);
+        for (const char *line : {"STRT.M", "STOP.M", "STEP.M", "DEPT.M"})
+            text.replace(line, QByteArray(line).replace(".M", "."));
+        ui->reply(mrOk);
+        Import(noUnit, text);
+        ASSERT_EQ(Tables(noUnit, qdPoint).size(), 2u);
+        EXPECT_EQ(PointsOf(Tables(noUnit, qdPoint)[0]).front().first, 100);
+        EXPECT_EQ(ModuleDepthUnit(noUnit), c.held);
+        EXPECT_TRUE(writer->Warnings().join(u'\n').contains(QLatin1String(c.told)))
+            << writer->Warnings().join(u'\n').toStdString();
+    }
 }
 
 // Updating the borehole information sets the start and end depth to the
