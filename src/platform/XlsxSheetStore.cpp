@@ -9,6 +9,9 @@
 namespace {
 
 constexpr size_t kChunkBytes = 64 * 1024;
+// Texts from this length on are decoded once and shared; shorter ones cost
+// less to decode again than to keep.
+constexpr size_t kDecodedOnceFrom = 4096;
 
 }  // namespace
 
@@ -86,7 +89,12 @@ uint32_t TXlTextPool::Add(std::string_view utf8)
 QString TXlTextPool::Text(uint32_t index) const
 {
     const std::string_view text = m_texts[index];
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (text.size() < kDecodedOnceFrom)
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QString &decoded = m_decoded[index];
+    if (decoded.isNull())
+        decoded = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return decoded;
 }
 
 // ---- cells ------------------------------------------------------------------

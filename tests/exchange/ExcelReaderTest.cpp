@@ -85,14 +85,16 @@ protected:
     TExcelReader reader;
 };
 
-TEST_F(ExcelReaderTest, WorksheetsAreTheBlocksByTitleCasedName)
+// Sheet names as the workbook spells them, never re-cased ("DATA", not
+// "Data"; "VeryHidden", not "Veryhidden").
+TEST_F(ExcelReaderTest, WorksheetsAreTheBlocksByTheirOwnNames)
 {
     reader.SetFilename(workbook());
     reader.OpenFile();
     EXPECT_TRUE(ZardozGlobal().Lines().contains(QStringLiteral("Opening Excel ...")));
     reader.GetAvailableBlocks();
     EXPECT_TRUE(reader.IsOpen());
-    EXPECT_EQ(reader.AvailableBlocks, (QStringList{"Data", "Notes", "Empty", "Offset"}));
+    EXPECT_EQ(reader.AvailableBlocks, (QStringList{"DATA", "Notes", "Empty", "Offset"}));
 }
 
 TEST_F(ExcelReaderTest, ASheetsCellsAsTheUserReadsThem)
