@@ -103,7 +103,7 @@ void TStatusLine::SetBusyCursor(bool busy)
 
 void TStatusLine::ProcessEvents()
 {
-    m_window->ProcessEvents();
+    m_window->ProcessEventsLetting({m_cancel});
 }
 
 TZardozWindow *TStatusLine::StatusWindow() const
