@@ -25,6 +25,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QStyle>

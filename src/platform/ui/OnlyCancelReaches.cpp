@@ -69,6 +69,9 @@ bool TOnlyCancelReaches::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (!IsUserInput(*event) || LetThrough(watched))
         return false;
+    // A close kept back leaves the window open: its sender reads the answer.
+    if (event->type() == QEvent::Close)
+        event->ignore();
     ++m_refused;
     return true;
 }
