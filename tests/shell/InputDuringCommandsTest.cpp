@@ -12,6 +12,7 @@
 #include "support/TestPaths.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
@@ -108,6 +109,17 @@ TEST(InputDuringCommands, DuringACommandOnlyItsCancelReaches)
          false},
         {"the window closed", [](WindowWithStatus &w) { CloseAsTheSystemDoes(w.window.windowHandle()); }, false},
         {"typing into the editor", [](WindowWithStatus &w) { QTest::keyClicks(w.field, QStringLiteral("abc")); },
+         false},
+        {"the answer to a question that work reporting meanwhile asks",
+         [](WindowWithStatus &) {
+             QDialog question;
+             auto *yes = new QPushButton(QStringLiteral("Yes"), &question);
+             QObject::connect(yes, &QPushButton::clicked, &question, &QDialog::accept);
+             QTimer::singleShot(0, yes, [yes] { QTest::mouseClick(yes, Qt::LeftButton); });
+             // Unanswered, the question would hold the command for ever.
+             QTimer::singleShot(2000, &question, &QDialog::reject);
+             EXPECT_EQ(question.exec(), QDialog::Accepted);
+         },
          false},
         {"the status line's Cancel",
          [](WindowWithStatus &w) { QTest::mouseClick(w.status->CancelButton(), Qt::LeftButton); }, true},

@@ -46,18 +46,27 @@ TOnlyCancelReaches::~TOnlyCancelReaches()
 
 bool TOnlyCancelReaches::LetThrough(QObject *receiver) const
 {
+    // What is open: the Cancels, and a modal window that work reporting
+    // meanwhile opened (its question is answered; Qt keeps all else from it).
+    std::vector<QWidget *> open;
+    for (const QPointer<QWidget> &widget : m_open)
+        if (widget)
+            open.push_back(widget);
+    for (QWidget *modal : {QApplication::activeModalWidget(), QApplication::activePopupWidget()})
+        if (modal)
+            open.push_back(modal);
     // A window of the system passes on to the widget under the input, which
     // is let through or not itself.
     if (auto *window = qobject_cast<QWindow *>(receiver)) {
-        for (const QPointer<QWidget> &open : m_open)
-            if (open && open->window()->windowHandle() == window)
+        for (QWidget *widget : open)
+            if (widget->window()->windowHandle() == window)
                 return true;
         return false;
     }
     // A widget, or what belongs to one (a shortcut, an action), inside what is open.
     for (QObject *object = receiver; object; object = object->parent())
-        for (const QPointer<QWidget> &open : m_open)
-            if (object == open.data())
+        for (QWidget *widget : open)
+            if (object == widget)
                 return true;
     return false;
 }
