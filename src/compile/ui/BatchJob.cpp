@@ -80,7 +80,6 @@ std::optional<TJobChain::TStep> TBatchJob::NextEntry()
         m_taken->Detach();
         // The job's thread and its page workers only look up what is made here.
         PrepareSharedStateForWorkers();
-        m_started = true;
         return TJobChain::TStep{Format(QStringLiteral("Compiling entry %d of %d: %s"),
                                        {index + 1, Entries(), ExtractFileName(entry.DataName)}),
                                 [this](const TStatusJob::Progress &progress) {
