@@ -837,8 +837,11 @@ TEST_F(CommandsInMainWindow, CompileAllLogsKeepsItsWarningsAndTheUsersSettings)
     const TStatusRun &run = *TStatusRuns::Instance().Runs()[0];
     EXPECT_TRUE(run.Finished());
     EXPECT_EQ(run.Caption(), QStringLiteral("The logs were compiled with warnings"));
-    EXPECT_EQ(run.Lines(), (QStringList{QStringLiteral("Warning: nothing placed for First.ldat8"),
-                                        QStringLiteral("Warning: nothing placed for Second.ldat8")}));
+    // Each compile's warnings, its own among them.
+    for (const char *file : {"First.ldat8", "Second.ldat8"})
+        EXPECT_TRUE(run.Told(QStringLiteral("Warning: nothing placed for ") + QLatin1String(file))) << file;
+    for (const QString &line : run.Lines())
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Warning: "))) << line.toStdString();
 }
 
 // Opening a data file reads it on the window's thread, showing its

@@ -83,6 +83,8 @@ std::optional<TJobChain::TStep> TBatchJob::NextEntry()
         return TJobChain::TStep{Format(QStringLiteral("Compiling entry %d of %d: %s"),
                                        {index + 1, Entries(), ExtractFileName(entry.DataName)}),
                                 [this](const TStatusJob::Progress &progress) {
+                                    // A Cancel clicked while the entry was taken keeps this from running.
+                                    m_started = true;
                                     const TOwnCompileMeasure measure;
                                     const TPageProgress pages = [this, &progress](int done, int total) {
                                         m_pagesDone = done;
