@@ -9,9 +9,19 @@ TDateTime wholeDay(TDateTime value)
 {
     return std::trunc(value);
 }
+
+// Records one value: only one the filter changed, and only where the
+// setting is still what the filter read.
+template <class T>
+void Record(T &setting, const T &read, const T &now)
+{
+    if (now != read && setting == read)
+        setting = now;
+}
+
 }  // namespace
 
-TTimeDateFilter::TTimeDateFilter(TDNA &settings) : m_settings(settings)
+TTimeDateFilter::TTimeDateFilter(TDNA &settings) : m_settings(settings), m_read(settings)
 {
     FilterType = settings.DateFilterType;
     UseTime = settings.UseTime;
@@ -25,11 +35,11 @@ TTimeDateFilter::TTimeDateFilter(TDNA &settings) : m_settings(settings)
 
 TTimeDateFilter::~TTimeDateFilter()
 {
-    m_settings.DateFilterType = FilterType;
-    m_settings.UseTime = UseTime;
-    m_settings.ExactDate = ExactDateTime;
-    m_settings.StartDate = fStartDateTime;
-    m_settings.EndDate = fEndDateTime;
+    Record(m_settings.DateFilterType, m_read.DateFilterType, FilterType);
+    Record(m_settings.UseTime, m_read.UseTime, UseTime);
+    Record(m_settings.ExactDate, m_read.ExactDate, ExactDateTime);
+    Record(m_settings.StartDate, m_read.StartDate, fStartDateTime);
+    Record(m_settings.EndDate, m_read.EndDate, fEndDateTime);
 }
 
 void TTimeDateFilter::SetStartDateTime(TDateTime value)

@@ -1,8 +1,10 @@
 #pragma once
 // The filter with which a compile keeps only the dated data that fall on one
 // date or within a date range. It takes its settings from the settings object
-// the command gives it when it is made, and writes them back there when it is
-// destroyed.
+// the command gives it when it is made. When it is destroyed it records there
+// what was changed in it (the log settings' answer), each value only where
+// the settings still hold what the filter read: a run writes back no value
+// it only read, and what the user set while it ran stays.
 
 #include "platform/Compat.h"
 #include "shell/QdDna.h"
@@ -10,7 +12,7 @@
 class TTimeDateFilter {
 public:
     explicit TTimeDateFilter(TDNA &settings);
-    ~TTimeDateFilter();  // writes the filter's settings back
+    ~TTimeDateFilter();  // records what was changed in it (see above)
     TTimeDateFilter(const TTimeDateFilter &) = delete;
     TTimeDateFilter &operator=(const TTimeDateFilter &) = delete;
 
@@ -33,6 +35,7 @@ public:
 
 private:
     TDNA &m_settings;
+    const TDateFilterSettings m_read;  // what the filter was made from
     TDateTime fStartDateTime = 0;
     TDateTime fEndDateTime = 0;
 };

@@ -1,6 +1,7 @@
 #include "shell/StatusJob.h"
 
 #include "platform/AppContext.h"
+#include "shell/StatusRuns.h"
 #include "shell/ZardozCapture.h"
 #include "shell/ZardozFrm.h"
 
@@ -35,6 +36,7 @@ signals:
 class TJob {
 public:
     TJobSignals Signals;
+    std::shared_ptr<TStatusRun> Run;
     std::unique_ptr<QThread> Thread;
     TStatusJob::Work Work;
     TStatusJob::End Tell;
@@ -85,6 +87,7 @@ public:
             end = m_end;
         }
         const TZardozOnTheLoop onTheLoop;
+        const TStatusRunScope scope(*Run, TStatusRunScope::Reports);
         ReplayZardozNotices(notices);
         return end;
     }
@@ -105,9 +108,10 @@ public:
         bool goOn = false;
         {
             const TZardozOnTheLoop onTheLoop;
+            const TStatusRunScope scope(*Run, TStatusRunScope::Reports);
             ReplayZardozNotices(notices);
-            ZardozGlobal().SetProgress(done, total);
-            goOn = !ZardozCancelled();
+            Run->SetProgress(done, total);
+            goOn = !Run->Cancelled();
         }
         {
             const std::lock_guard lock(m_lock);
@@ -155,8 +159,6 @@ void Ended(TJob *raw)
     // say) go here, on the window's thread.
     job->Thread.reset();
     job->Work = nullptr;
-    if (jobs.empty())
-        ZardozClose();
     if (job->Tell)
         job->Tell(end);
 }
@@ -165,13 +167,18 @@ void Ended(TJob *raw)
 
 void TStatusJob::Start(const QString &statusLine, Work work, End end)
 {
-    ZardozCancelled() = false;
-    {
-        const TZardozOnTheLoop onTheLoop;
-        ZardozStatus(statusLine);
-    }
+    std::shared_ptr<TStatusRun> run = TStatusRuns::Begin(statusLine);
+    Start(run, std::move(work), [run, end = std::move(end)](const TStatusJobEnd &ended) {
+        if (end)
+            end(ended);
+        run->Finish(run->Title());
+    });
+}
 
+void TStatusJob::Start(std::shared_ptr<TStatusRun> run, Work work, End end)
+{
     auto job = std::make_shared<TJob>();
+    job->Run = std::move(run);
     job->Work = std::move(work);
     job->Tell = std::move(end);
     TJob *raw = job.get();

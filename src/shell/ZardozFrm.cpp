@@ -8,6 +8,7 @@
 #include "shell/HXFiles_OS.h"
 #include "shell/HXStrings.h"
 #include "shell/ProgramEnd.h"
+#include "shell/StatusRuns.h"
 #include "shell/ZardozCapture.h"
 
 #include <QCoreApplication>
@@ -470,6 +471,9 @@ TZardoz &ZardozGlobal()
 
 bool &ZardozCancelled()
 {
+    // A run's step answers to the run's own Cancel.
+    if (TStatusRun *run = TStatusRunScope::Current())
+        return run->CancelFlag();
     return state().cancelled;
 }
 
@@ -482,6 +486,11 @@ void ZardozStatus(const QString &text)
 {
     if (TZardozCapture *capture = TZardozCapture::Active()) {
         capture->Keep([text] { ZardozStatus(text); });
+        return;
+    }
+    if (TStatusRun *run = TStatusRunScope::Reporting()) {
+        run->AddLine(text);
+        ZardozGlobal().log_message(text);
         return;
     }
     TZardoz &z = ZardozGlobal();
@@ -529,6 +538,10 @@ void ZardozProgress(double Current, double Total)
         capture->Keep([Current, Total] { ZardozProgress(Current, Total); });
         return;
     }
+    if (TStatusRun *run = TStatusRunScope::Reporting()) {
+        run->SetProgress(Current, Total);
+        return;
+    }
     TZardoz &z = ZardozGlobal();
     z.SetProgress(Current, Total);
     LetEventsThrough(z);
@@ -539,16 +552,18 @@ void ZardozClear()
     ZardozGlobal().Clear();
 }
 
+// The window's own flag: a run's Cancel holds until the run has ended,
+// whatever step of it closes the status window.
 void ZardozClose()
 {
     ZardozGlobal().FormClose();
-    ZardozCancelled() = false;
+    state().cancelled = false;
 }
 
 void ZardozFinished(const QString &caption)
 {
     ZardozGlobal().Finish(caption);
-    ZardozCancelled() = false;
+    state().cancelled = false;
 }
 
 ModalResult ZardozNotice(int message_type, const QString &special_message, int message_number)

@@ -125,7 +125,8 @@ TZardoz *Zardoz();
 // one yet (so library code can report without a start-up).
 TZardoz &ZardozGlobal();
 
-// The shared cancel flag that long loops poll.
+// The cancel flag that long loops poll: the status window's, or within a
+// run's step (shell/StatusRuns.h) that run's own.
 bool &ZardozCancelled();
 // The clock of the log (tests fix it).
 void SetZardozClock(std::function<TDateTime()> clock);

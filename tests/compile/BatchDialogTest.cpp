@@ -8,6 +8,7 @@
 #include "compile/ui/BatchDlg.h"
 #include "compile/ui/BatchJob.h"
 #include "shell/StatusJob.h"
+#include "shell/StatusRuns.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/DialogEdits.h"
 #include "log/QDBaseList.h"
@@ -24,6 +25,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QStyle>
@@ -760,8 +762,8 @@ TEST_F(BatchDialogTest, ActionsDuringTheRunLeaveItsOutputsAlone)
              EXPECT_EQ(dialog->BatList.Count(), 1);
          },
          TDuring::FirstEntry, 2, false},
-        {"Cancel at the first entry", [](Dialog) { ZardozCancelled() = true; }, TDuring::FirstEntry, 0, true},
-        {"Cancel after the last page", [](Dialog) { ZardozCancelled() = true; }, TDuring::LastPage, 1, true},
+        {"Cancel at the first entry", [](Dialog) { CancelEveryRun(); }, TDuring::FirstEntry, 0, true},
+        {"Cancel after the last page", [](Dialog) { CancelEveryRun(); }, TDuring::LastPage, 1, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -810,23 +812,115 @@ TEST_F(BatchDialogTest, ActionsDuringTheRunLeaveItsOutputsAlone)
     }
 }
 
-// What the entries warned of is the status window's report once the run
-// has ended: each warning under its entry, the window finished with Close.
-TEST_F(BatchDialogTest, TheEntriesWarningsAreTheStatusWindowsReportAtTheEnd)
+// What the entries warned of is the run's report once it has ended: each
+// warning under its entry, the run finished with Close.
+TEST_F(BatchDialogTest, TheEntriesWarningsAreTheRunsReportAtTheEnd)
 {
     TBtc8List list;
     AddEntries(list, {{"MW-3.ldat8", "Lithology1.LDFX8"}, {"GB-12.ldat8", "DeepWell1.LDFX8"}}, {});
     TBatchFrm dialog(list);
     dialog.FillGrid();
     CompileAndWait(dialog);
-    const QStringList lines = ZardozGlobal().Lines();
+    ASSERT_EQ(TStatusRuns::Instance().Runs().size(), 1u);
+    const TStatusRun &run = *TStatusRuns::Instance().Runs()[0];
+    const QStringList lines = run.Lines();
     const QString warning =
         QStringLiteral("Warning: entry 2: No column of the log design [DeepWell1.LDFX8] finds data in [GB-12.ldat8]");
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(warning); }))
         << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(ZardozGlobal().Finished());
-    EXPECT_EQ(ZardozGlobal().Caption(), QStringLiteral("The batch compiled 2 of 2 entries, with warnings"));
-    ZardozClose();
+    EXPECT_TRUE(run.Finished());
+    EXPECT_EQ(run.Caption(), QStringLiteral("The batch compiled 2 of 2 entries, with warnings"));
+}
+
+// The status window as an entry's data is read: the user's action is given
+// as the line that tells of the read of the named file is shown.
+class ActionAtTheRead : public TStatusViewStandIn {
+public:
+    ActionAtTheRead(QString file, std::function<void()> action) : m_file(std::move(file)), m_action(std::move(action))
+    {
+    }
+    void AddLine(const QString &line) override
+    {
+        if (m_action && line.startsWith(QStringLiteral("Reading data from")) && line.contains(m_file))
+            std::exchange(m_action, nullptr)();
+    }
+
+private:
+    QString m_file;
+    std::function<void()> m_action;
+};
+
+// A Cancel belongs to the batch's run and holds until the run has stopped,
+// at whichever step it is clicked: the entry whose data is being read is
+// not compiled, and nothing after it.
+TEST_F(BatchDialogTest, ACancelHoldsAtEveryStepOfTheBatch)
+{
+    const struct {
+        const char *name;
+        const char *readOf;  // the data read at which the Cancel comes
+        std::function<void()> cancel;
+        int entriesWritten;
+        const char *said;
+    } cases[] = {
+        {"the run's Cancel at the first entry's read", "MW-3", [] { CancelEveryRun(); }, 0,
+         "The batch was cancelled at entry 1 of 2, before it was compiled; 0 of its entries"},
+        {"the run's Cancel at the next entry's read", "GB-12", [] { CancelEveryRun(); }, 1,
+         "The batch was cancelled at entry 2 of 2, before it was compiled; 1 of its entries"},
+        {"the status window's Cancel at the next entry's read", "GB-12", [] { ZardozGlobal().CancelButtonClick(); }, 1,
+         "The batch was cancelled at entry 2 of 2, before it was compiled; 1 of its entries"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TBtc8List list;
+        QStringList written;
+        for (const char *data : {"MW-3.ldat8", "GB-12.ldat8"}) {
+            auto entry = std::make_unique<TBtc8Rec>(Sample(QString::fromLatin1(data)));
+            entry->DesignName = Sample(QStringLiteral("Lithology1.LDFX8"));
+            entry->LogName =
+                TempPath(QStringLiteral("%1-%2.QDT8").arg(written.size()).arg(QString::fromLatin1(c.name)));
+            entry->Actions.Include(baSave);
+            written << entry->LogName;
+            list.Add(std::move(entry));
+        }
+        TBatchFrm dialog(list);
+        dialog.FillGrid();
+        const qsizetype before = ui->messages().size();
+        ui->reply(mrOk);  // what the run says of the cancel
+        {
+            ActionAtTheRead status(QString::fromLatin1(c.readOf), c.cancel);
+            CompileAndWait(dialog);
+        }
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(QFileInfo::exists(written[i]), i < c.entriesWritten) << i;
+        const QStringList said = ui->messages().mid(before);
+        EXPECT_TRUE(said.join(u'\n').contains(QString::fromLatin1(c.said))) << said.join(u'\n').toStdString();
+        EXPECT_EQ(ui->pendingReplies(), 0);
+        EXPECT_FALSE(ZardozCancelled()) << "the next command starts afresh";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The date filter the user sets while a batch runs stays: the entry's run
+// writes back no value it only read.
+TEST_F(BatchDialogTest, ADateFilterSetDuringTheBatchStays)
+{
+    TBtc8List list;
+    AddEntries(list, {{"MW-3.ldat8", "Lithology1.LDFX8"}}, {baPdf});
+    list.Items(0).PdfName = TempPath(QStringLiteral("filter.pdf"));
+    TBatchFrm dialog(list);
+    dialog.FillGrid();
+    {
+        ActionDuringProgress status(
+            [] {
+                DNA().DateFilterType = ftRange;
+                DNA().StartDate = 40000;
+            },
+            TDuring::LastPage, 1);
+        CompileAndWait(dialog);
+        EXPECT_TRUE(status.Given);
+    }
+    EXPECT_EQ(DNA().DateFilterType, ftRange);
+    EXPECT_DOUBLE_EQ(DNA().StartDate, 40000);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ public:
     {
         if (percent > 0 && !pressed) {
             pressed = true;
-            ZardozGlobal().CancelButtonClick();
+            CancelEveryRun();
         }
     }
 

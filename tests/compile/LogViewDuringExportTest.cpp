@@ -650,10 +650,10 @@ TEST_F(LogViewDuringExport, APrintGoesOnWithWhatItTookWhateverTheWindowDoes)
              Trigger(view, "Printer Setup");
          },
          [](Test &test, View, const QString &) { EXPECT_TRUE(test.dialogShown); }},
-        {"Cancel in the status window", [](Test &, View, const QString &) { ZardozCancelled() = true; }, nothing,
-         TGiven::AtTheFirstPage, true},
-        {"Cancel in the status window after the last page",
-         [](Test &, View, const QString &) { ZardozCancelled() = true; }, nothing, TGiven::AfterTheLastPage, true},
+        {"Cancel of the run", [](Test &, View, const QString &) { CancelEveryRun(); }, nothing, TGiven::AtTheFirstPage,
+         true},
+        {"Cancel in the status window after the last page", [](Test &, View, const QString &) { CancelEveryRun(); },
+         nothing, TGiven::AfterTheLastPage, true},
     };
     for (const PrintCommandCase &c : cases) {
         SCOPED_TRACE(c.Name);

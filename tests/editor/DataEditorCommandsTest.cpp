@@ -5,6 +5,8 @@
 
 #include "support/FakePages.h"
 #include "support/StatusViewStandIn.h"
+#include "support/SystemClose.h"
+#include "shell/StatusRuns.h"
 #include "support/CompileAllLogs.h"
 #include "editor/ui/DataEditor.h"
 
@@ -54,13 +56,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -748,7 +753,7 @@ TEST_F(CommandsInMainWindow, CompileAllLogsRunsBesideTheWindow)
              second->Doc().SaveEditor();
          },
          2, false},
-        {"Cancel in the status window", [] { ZardozCancelled() = true; }, 1, true},
+        {"Cancel of the run", [] { CancelEveryRun(); }, 1, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -796,6 +801,95 @@ TEST_F(CommandsInMainWindow, CompileAllLogsRunsBesideTheWindow)
             << said.join(u'\n').toStdString();
         EXPECT_EQ(home.ui.pendingReplies(), 0);
         EXPECT_FALSE(QFile::exists(QDir(project.path()).filePath(QStringLiteral("Compile Errors.txt"))));
+    }
+}
+
+// What Compile All Logs leaves at its end: the warnings its compiles told
+// stand as its run's report, and a date filter the user set while it ran
+// is not put back to the one taken at the click.
+TEST_F(CommandsInMainWindow, CompileAllLogsKeepsItsWarningsAndTheUsersSettings)
+{
+    window->CloseAll(pEditor, false);
+    TDataEditorFrm *first = openCopy(QStringLiteral("First.ldat8"));
+    openCopy(QStringLiteral("Second.ldat8"));
+    int asked = 0;
+    acceptLogSettings(*first, asked);
+    first->CompileOne = [](TQDDataModule &data, const QString &source, const TldBaseList &design,
+                           const TLogCompileSettings &settings, const TTimeDateFilter &filter) {
+        // As a compile tells what it could not place.
+        ZardozStatus(QStringLiteral("Warning: nothing placed for ") + ExtractFileName(source));
+        return CompileLogBeside(data, source, design, settings, filter);
+    };
+    DNA().DateFilterType = ftNone;
+    DNA().StartDate = 39127;
+    {
+        ActionAtTheFirstFile status([] {
+            DNA().DateFilterType = ftRange;
+            DNA().StartDate = 40000;
+        });
+        CompileAllLogsToTheEnd([&] { Pick(*first, {"L&og", "Compile All Logs ..."}); });
+        EXPECT_TRUE(status.Given);
+    }
+    EXPECT_EQ(logCount(), 2u);
+    EXPECT_EQ(DNA().DateFilterType, ftRange);
+    EXPECT_DOUBLE_EQ(DNA().StartDate, 40000);
+    ASSERT_EQ(TStatusRuns::Instance().Runs().size(), 1u);
+    const TStatusRun &run = *TStatusRuns::Instance().Runs()[0];
+    EXPECT_TRUE(run.Finished());
+    EXPECT_EQ(run.Caption(), QStringLiteral("The logs were compiled with warnings"));
+    // Each compile's warnings, its own among them.
+    for (const char *file : {"First.ldat8", "Second.ldat8"})
+        EXPECT_TRUE(run.Told(QStringLiteral("Warning: nothing placed for ") + QLatin1String(file))) << file;
+    for (const QString &line : run.Lines())
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Warning: "))) << line.toStdString();
+}
+
+// Opening a data file reads it on the window's thread, showing its
+// progress: the user's closing of the main window or of the last page meanwhile
+// is held back, and the file opens as it does undisturbed.
+TEST_F(CommandsInMainWindow, ClosingDuringAnOpenIsHeldBackAndTheFileOpensWhole)
+{
+    const auto itemsOf = [](const TQDDataModule &data) {
+        int items = 0;
+        for (int i = 0; i < data.Count(); ++i)
+            items += data[i]->Count();
+        return items;
+    };
+    const QString copy = project.filePath(QStringLiteral("Opened.ldat8"));
+    QFile::copy(sample(), copy);
+    const struct {
+        const char *name;
+        std::function<void(TQd8MainFrm &)> input;
+    } cases[] = {
+        {"nothing", [](TQd8MainFrm &) {}},
+        {"the main window closed", [](TQd8MainFrm &w) { CloseAsTheSystemDoes(w.windowHandle()); }},
+        {"the last page's tab closed",
+         [](TQd8MainFrm &w) {
+             for (QTabBar *tabs : w.findChildren<QTabBar *>())
+                 if (tabs->isVisible() && tabs->count() > 0)
+                     if (QWidget *close = tabs->tabButton(tabs->count() - 1, QTabBar::RightSide))
+                         QTest::mouseClick(close, Qt::LeftButton);
+         }},
+    };
+    int undisturbed = -1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->CloseAll(pEditor, false);
+        const size_t before = editors().size();
+        bool given = false;
+        QTimer::singleShot(0, [&] {
+            given = true;
+            c.input(*window);
+        });
+        window->OpenAnyFile(copy);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(given);
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_EQ(editors().size(), before + 1);
+        const int items = itemsOf(*editors().back()->Doc().QdData());
+        if (undisturbed < 0)
+            undisturbed = items;
+        EXPECT_EQ(items, undisturbed);
     }
 }
 

@@ -40,6 +40,7 @@
 #include "support/UrlCatcher.h"
 #include "support/WaitFor.h"
 #include "support/StatusViewStandIn.h"
+#include "shell/StatusRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -705,7 +706,7 @@ TEST_F(MainWindowTest, CompileSelectedRunsBesideTheWindow)
     } cases[] = {
         {"nothing", [] {}, 2, false},
         {"the design window closed", [&closeDesigner] { closeDesigner(); }, 2, false},
-        {"Cancel in the status window", [] { ZardozCancelled() = true; }, 1, true},
+        {"Cancel of the run", [] { CancelEveryRun(); }, 1, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -748,6 +749,37 @@ TEST_F(MainWindowTest, CompileSelectedRunsBesideTheWindow)
         EXPECT_EQ(ui.pendingReplies(), 0);
         closeDesigner();
     }
+}
+
+// What Compile Selected leaves at its end: the warnings its compiles told
+// (here, of libraries that are not there) stand as its run's report, and a
+// date filter the user set while it ran is not put back to the one taken
+// at the click.
+TEST_F(MainWindowTest, CompileSelectedKeepsItsWarningsAndTheUsersSettings)
+{
+    TQd8MainFrm &w = open();
+    DNA().DateFilterType = ftNone;
+    DNA().StartDate = 39127;
+    entry(QStringLiteral("MW-3.ldat8"))->setSelected(true);
+    AnswerModal<TLogSettingFrm>([](TLogSettingFrm &dialog) { dialog.ProcessClick(); });
+    {
+        ActionAtTheFirstFile status([] {
+            DNA().DateFilterType = ftRange;
+            DNA().StartDate = 40000;
+        });
+        CompileSelectedToTheEnd(w);
+        EXPECT_TRUE(status.Given);
+    }
+    EXPECT_EQ(w.FindAllForms(pLogview).size(), 1u);
+    EXPECT_EQ(DNA().DateFilterType, ftRange);
+    EXPECT_DOUBLE_EQ(DNA().StartDate, 40000);
+    ASSERT_EQ(TStatusRuns::Instance().Runs().size(), 1u);
+    const TStatusRun &run = *TStatusRuns::Instance().Runs()[0];
+    EXPECT_TRUE(run.Finished());
+    EXPECT_EQ(run.Caption(), QStringLiteral("The logs were compiled with warnings"));
+    ASSERT_FALSE(run.Lines().isEmpty());
+    for (const QString &line : run.Lines())
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Warning: "))) << line.toStdString();
 }
 
 TEST_F(MainWindowTest, CancelledLogSettingsCompileNothing)

@@ -96,4 +96,43 @@ TEST_F(DateFilterTest, SettingsGoBackWhenTheFilterEnds)
     EXPECT_DOUBLE_EQ(again.EndDateTime(), kDay + 3.25);
 }
 
+// A filter records only what was changed in it, and only where the setting
+// still holds what it read: a run that only read the filter leaves alone
+// what the user set while it ran.
+TEST_F(DateFilterTest, AFilterWritesBackOnlyWhatItChangedAndTheUserDidNot)
+{
+    const struct {
+        const char *name;
+        bool userSets;    // the user sets type 2 and start 40000 while the filter lives
+        bool filterSets;  // the filter is given type 1 and start kDay + 5
+        TFilterType type;
+        TDateTime start;
+    } cases[] = {
+        {"only read", false, false, ftNone, 39127},
+        {"only read, the user changed it meanwhile", true, false, ftRange, 40000},
+        {"changed in the filter", false, true, ftExact, kDay + 5},
+        {"changed in both: the user's stays", true, true, ftRange, 40000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dna->DateFilterType = ftNone;
+        dna->StartDate = 39127;
+        dna->EndDate = 39447;
+        {
+            TTimeDateFilter filter(*dna);
+            if (c.filterSets) {
+                filter.FilterType = ftExact;
+                filter.SetStartDateTime(kDay + 5);
+            }
+            if (c.userSets) {
+                dna->DateFilterType = ftRange;
+                dna->StartDate = 40000;
+            }
+        }
+        EXPECT_EQ(dna->DateFilterType, c.type);
+        EXPECT_DOUBLE_EQ(dna->StartDate, c.start);
+        EXPECT_DOUBLE_EQ(dna->EndDate, 39447);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "shell/StatusJob.h"
 
 #include "platform/AppContext.h"
+#include "shell/StatusRuns.h"
 #include "shell/ZardozFrm.h"
 #include "support/ScriptedUiServices.h"
 
@@ -17,6 +18,7 @@
 #include <rapidcheck/gtest.h>
 
 #include <future>
+#include <map>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -28,27 +30,47 @@ bool OnTheWindowsThread()
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-// The status window as the user sees it: what it shows, in order, and
-// whether any of it came from another thread or let input through. Its user
-// presses Cancel when the gauge reaches cancelAt percent.
+// The runs beside the window as the user sees them: what they show, in
+// order, and whether any of it came from another thread or let input
+// through. The user presses a run's Cancel when its gauge reaches cancelAt
+// percent.
 class WatchingStatusView : public TZardozView {
 public:
-    WatchingStatusView() { ZardozGlobal().SetView(this); }
-    ~WatchingStatusView() override { ZardozGlobal().SetView(nullptr); }
+    WatchingStatusView()
+    {
+        ZardozGlobal().SetView(this);
+        TStatusRuns &runs = TStatusRuns::Instance();
+        m_connections = {
+            QObject::connect(&runs, &TStatusRuns::RunAdded,
+                             [this](TStatusRun *run) {
+                                 Seen();
+                                 Shown.push_back(run->Title());
+                                 m_linesSeen[run] = 0;
+                             }),
+            QObject::connect(&runs, &TStatusRuns::RunChanged,
+                             [this](TStatusRun *run) {
+                                 Seen();
+                                 for (qsizetype &seen = m_linesSeen[run]; seen < run->Lines().size(); ++seen)
+                                     Shown.push_back(run->Lines()[seen]);
+                             }),
+            QObject::connect(&runs, &TStatusRuns::RunProgressed,
+                             [this](TStatusRun *run) {
+                                 Shown.push_back(QString::number(run->Progress()) + u'%');
+                                 if (CancelAt > 0 && run->Progress() >= CancelAt)
+                                     run->Cancel();
+                             }),
+        };
+    }
+    ~WatchingStatusView() override
+    {
+        for (const QMetaObject::Connection &connection : m_connections)
+            QObject::disconnect(connection);
+        ZardozGlobal().SetView(nullptr);
+    }
 
     void ShowStatus() override { Seen(); }
-    void AddLine(const QString &line) override
-    {
-        Seen();
-        Shown.push_back(line);
-    }
-    void SetProgress(int percent) override
-    {
-        Seen();
-        Shown.push_back(QString::number(percent) + u'%');
-        if (CancelAt > 0 && percent >= CancelAt)
-            ZardozGlobal().CancelButtonClick();
-    }
+    void AddLine(const QString &) override { Seen(); }
+    void SetProgress(int) override { Seen(); }
     void SetCaption(const QString &) override { Seen(); }
     void Clear() override { Seen(); }
     void HideStatus() override { Seen(); }
@@ -69,6 +91,10 @@ public:
     int CancelAt = 0;
     int Pumped = 0;
     int FromOtherThreads = 0;
+
+private:
+    std::vector<QMetaObject::Connection> m_connections;
+    std::map<TStatusRun *, qsizetype> m_linesSeen;
 };
 
 // A fresh program context with a status window of its own.
@@ -132,7 +158,10 @@ TEST_F(StatusJobTest, StartReturnsWhileTheWorkRunsOnAThreadOfItsOwn)
     EXPECT_FALSE(ends[0].Cancelled);
     EXPECT_EQ(ends[0].PagesDone, 2);
     EXPECT_EQ(ends[0].PagesTotal, 2);
-    EXPECT_FALSE(ZardozGlobal().Visible()) << "the status window closes with the last job";
+    EXPECT_FALSE(ZardozGlobal().Visible()) << "the program's status window is not the job's";
+    // The work told something: its run stays listed, finished, with what it told.
+    ASSERT_EQ(TStatusRuns::Instance().Runs().size(), 1u);
+    EXPECT_TRUE(TStatusRuns::Instance().Runs()[0]->Finished());
     EXPECT_EQ(TStatusJob::Running(), 0);
 }
 

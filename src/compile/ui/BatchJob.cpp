@@ -13,6 +13,7 @@
 #include "shell/FileHistory.h"
 #include "shell/QdDna.h"
 #include "shell/StatusJob.h"
+#include "shell/StatusRuns.h"
 #include "shell/ZardozFrm.h"
 
 #include <QPrinter>
@@ -56,8 +57,9 @@ TBatchJob::TBatchJob(std::vector<TBtc8Rec> entries, const QString &batchFile)
 TBatchJob *TBatchJob::Start(std::vector<TBtc8Rec> entries, const QString &batchFile)
 {
     auto *job = new TBatchJob(std::move(entries), batchFile);
-    // From the window's loop: the caller connects to the run first.
-    QMetaObject::invokeMethod(job, &TBatchJob::NextEntry, Qt::QueuedConnection);
+    job->m_status = TStatusRuns::Begin(QStringLiteral("Batch Compile"));
+    TJobChain::Start(
+        job->m_status, [job] { return job->NextEntry(); }, [job](bool cancelled) { job->Finish(cancelled); });
     return job;
 }
 
@@ -75,15 +77,16 @@ bool TBatchJob::Refused() const
     return true;
 }
 
-void TBatchJob::NextEntry()
+std::optional<TJobChain::TStep> TBatchJob::NextEntry()
 {
     if (m_next == 0 && Refused())
-        return Finish();
+        return std::nullopt;
     while (m_next < Entries()) {
         const int index = m_next++;
         const TBtc8Rec &entry = m_entries[size_t(index)];
+        m_current = index;
         m_run = TBtc8Rec::TRun();
-        m_written = false;
+        m_written = m_started = false;
         m_pagesDone = m_pagesTotal = 0;
         try {
             m_taken = TBtc8EntryRun::Take(entry, m_run);
@@ -98,33 +101,30 @@ void TBatchJob::NextEntry()
         m_taken->Detach();
         // The job's thread and its page workers only look up what is made here.
         PrepareSharedStateForWorkers();
-        TStatusJob::Start(
-            Format(QStringLiteral("Compiling entry %d of %d: %s"),
-                   {index + 1, Entries(), ExtractFileName(entry.DataName)}),
-            [this](const TStatusJob::Progress &progress) {
-                const TOwnCompileMeasure measure;
-                const TPageProgress pages = [this, &progress](int done, int total) {
-                    m_pagesDone = done;
-                    m_pagesTotal = total;
-                    return progress(done, total);
-                };
-                // The print asks the user: it follows on the window's thread.
-                m_taken->Write(
-                    m_run, &m_buffers, [](TLogDocument &) { return true; }, pages);
-                m_written = true;
-                // A Cancel clicked while the entry ran stops the run before the next one.
-                progress(0, 0);
-            },
-            [this, index](const TStatusJobEnd &end) { EntryEnded(index, end.Done, end.Cancelled, end.Failure); });
-        return;
+        return TJobChain::TStep{Format(QStringLiteral("Compiling entry %d of %d: %s"),
+                                       {index + 1, Entries(), ExtractFileName(entry.DataName)}),
+                                [this](const TStatusJob::Progress &progress) {
+                                    // A Cancel clicked while the entry was taken keeps this from running.
+                                    m_started = true;
+                                    const TOwnCompileMeasure measure;
+                                    const TPageProgress pages = [this, &progress](int done, int total) {
+                                        m_pagesDone = done;
+                                        m_pagesTotal = total;
+                                        return progress(done, total);
+                                    };
+                                    // The print asks the user: it follows on the window's thread.
+                                    m_taken->Write(
+                                        m_run, &m_buffers, [](TLogDocument &) { return true; }, pages);
+                                    m_written = true;
+                                },
+                                [this, index](const TStatusJobEnd &end) { EntryEnded(index, end.Done, end.Failure); }};
     }
-    Finish();
+    return std::nullopt;
 }
 
-void TBatchJob::EntryEnded(int index, bool done, bool cancelled, const QString &failure)
+void TBatchJob::EntryEnded(int index, bool done, const QString &failure)
 {
-    // The entry's run goes here, on the window's thread: its date filter
-    // writes back into the settings.
+    // The entry's run goes here, on the window's thread.
     const std::unique_ptr<TBtc8EntryRun> taken = std::move(m_taken);
     const TBtc8Rec &entry = taken->Entry;
     KeepWarnings(index);
@@ -159,22 +159,24 @@ void TBatchJob::EntryEnded(int index, bool done, bool cancelled, const QString &
             ++m_done;
     }
     m_run = TBtc8Rec::TRun();
-    if (cancelled) {
-        m_cancelled = true;
-        if (m_written)
-            ZardozInformation(Format(QStringLiteral("The batch was cancelled after entry %d of %d; %d of its entries "
-                                                    "were compiled with every output."),
-                                     {index + 1, Entries(), m_done}));
-        else
-            ZardozInformation(Format(QStringLiteral("The batch was cancelled at entry %d of %d, after page %d of "
-                                                    "%d; %d of its entries were compiled with every output, and "
-                                                    "the entry's PDF and HTML page were not written."),
-                                     {index + 1, Entries(), m_pagesDone, m_pagesTotal, m_done}));
-        return Finish();
-    }
-    if (!done)
+    if (!done && !m_status->Cancelled())
         ZardozError(failure, 0);
-    NextEntry();
+}
+
+QString TBatchJob::CancelledWords() const
+{
+    if (!m_started)
+        return Format(QStringLiteral("The batch was cancelled at entry %d of %d, before it was compiled; %d of its "
+                                     "entries were compiled with every output."),
+                      {m_current + 1, Entries(), m_done});
+    if (m_written)
+        return Format(QStringLiteral("The batch was cancelled after entry %d of %d; %d of its entries were compiled "
+                                     "with every output."),
+                      {m_current + 1, Entries(), m_done});
+    return Format(QStringLiteral("The batch was cancelled at entry %d of %d, after page %d of %d; %d of its entries "
+                                 "were compiled with every output, and the entry's PDF and HTML page were not "
+                                 "written."),
+                  {m_current + 1, Entries(), m_pagesDone, m_pagesTotal, m_done});
 }
 
 void TBatchJob::KeepWarnings(int index)
@@ -183,17 +185,21 @@ void TBatchJob::KeepWarnings(int index)
         m_warnings.append(
             Format(QStringLiteral("Warning: entry %d: the design item [%s] was left out"), {index + 1, item}));
     for (const QString &warning : m_run.Warnings)
-        m_warnings.append(Format(QStringLiteral("Warning: entry %d: %s"), {index + 1, warning}));
+        // What the entry's job told stands in the report already.
+        if (!m_status->Told(QStringLiteral("Warning: ") + warning))
+            m_warnings.append(Format(QStringLiteral("Warning: entry %d: %s"), {index + 1, warning}));
 }
 
-void TBatchJob::Finish()
+void TBatchJob::Finish(bool cancelled)
 {
-    if (!m_warnings.isEmpty()) {
-        for (const QString &warning : m_warnings)
-            ZardozStatus(warning);
-        ZardozFinished(
-            Format(QStringLiteral("The batch compiled %d of %d entries, with warnings"), {m_done, Entries()}));
-    }
+    // An entry taken when the Cancel came is not compiled.
+    m_taken.reset();
+    m_cancelled = cancelled;
+    if (cancelled)
+        ZardozInformation(CancelledWords());
+    for (const QString &warning : m_warnings)
+        m_status->AddLine(warning);
+    m_status->Finish(Format(QStringLiteral("The batch compiled %d of %d entries, with warnings"), {m_done, Entries()}));
     emit Finished();
     deleteLater();
 }

@@ -10,21 +10,26 @@
 // user throughout: the dialog may be closed, or its list edited or loaded
 // over, and the run goes on with the entries it was given.
 //
-// Progress of each page reaches the status window; its Cancel stops the
-// run after the page (the entry's PDF and HTML page are then not written)
-// or after the entry it was clicked at, and the run says how far it came.
-// What the entries warned of (design items left out, a design that finds
-// no data, what a page cannot place) is the status window's report at the
+// The batch is a run of its own (shell/StatusRuns.h): progress of each
+// page is its progress, and its Cancel stops it after the page (the entry's
+// PDF and HTML page are then not written), after the entry, or before the
+// entry whose data is being read when it was clicked; the run says how far
+// it came. What the entries warned of (design items left out, a design
+// that finds no data, what a page cannot place) is the run's report at the
 // end.
 
 #include "compile/Btc8Batch.h"
 #include "compile/CompileBuffers.h"
+#include "shell/JobChain.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+class TStatusRun;
 
 class TBatchJob : public QObject {
     Q_OBJECT
@@ -48,19 +53,22 @@ private:
     TBatchJob(std::vector<TBtc8Rec> entries, const QString &batchFile);
     // True (after saying why) when an output of the batch meets another of its files.
     bool Refused() const;
-    // Takes the next entry that can run and starts its job; ends the run
-    // when there is none.
-    void NextEntry();
-    void EntryEnded(int index, bool done, bool cancelled, const QString &failure);
+    // Takes the next entry that can run; nothing when none is left.
+    std::optional<TJobChain::TStep> NextEntry();
+    void EntryEnded(int index, bool done, const QString &failure);
     // Keeps what the entry being run warned of.
     void KeepWarnings(int index);
-    void Finish();
+    void Finish(bool cancelled);
+    // What the run says of its Cancel: how far it came.
+    QString CancelledWords() const;
 
+    std::shared_ptr<TStatusRun> m_status;
     std::vector<TBtc8Rec> m_entries;
     QString m_batchFile;
     // The entries' logs are compiled one after the other, each into the memory of the one before.
     TCompileBuffers m_buffers;
     int m_next = 0;
+    int m_current = 0;
     int m_done = 0;
     bool m_cancelled = false;
     // What the entries warned of, each line with its entry: the status window
@@ -72,6 +80,7 @@ private:
     std::unique_ptr<TBtc8EntryRun> m_taken;
     TBtc8Rec::TRun m_run;
     bool m_written = false;
+    bool m_started = false;  // the current entry's job was started
     int m_pagesDone = 0;
     int m_pagesTotal = 0;
 };

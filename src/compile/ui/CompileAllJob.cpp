@@ -15,6 +15,7 @@
 #include "shell/HXFiles_OS.h"
 #include "shell/QdDna.h"
 #include "shell/StatusJob.h"
+#include "shell/StatusRuns.h"
 #include "shell/ZardozFrm.h"
 
 #include <exception>
@@ -60,11 +61,13 @@ TCompileAllJob *TCompileAllJob::Running()
 TCompileAllJob *TCompileAllJob::Start(std::vector<TTaken> taken, QStringList failed, TChoices choices, TCompile compile)
 {
     auto *run = new TCompileAllJob(std::move(taken), std::move(failed), std::move(choices), std::move(compile));
-    QMetaObject::invokeMethod(run, &TCompileAllJob::NextDocument, Qt::QueuedConnection);
+    run->m_status = TStatusRuns::Begin(QStringLiteral("Compile All Logs"));
+    TJobChain::Start(
+        run->m_status, [run] { return run->NextDocument(); }, [run](bool cancelled) { run->Finish(cancelled); });
     return run;
 }
 
-void TCompileAllJob::NextDocument()
+std::optional<TJobChain::TStep> TCompileAllJob::NextDocument()
 {
     while (m_next < m_taken.size()) {
         const size_t index = m_next++;
@@ -93,22 +96,19 @@ void TCompileAllJob::NextDocument()
         m_current = index;
         // The job's thread only looks up what is made here.
         PrepareSharedStateForWorkers();
-        TStatusJob::Start(
-            QStringLiteral("Compiling ") + name,
-            [this](const TStatusJob::Progress &progress) {
-                TTaken &compiled = m_taken[m_current];
-                m_log = m_compile(*compiled.Data, compiled.Source, m_choices.Chosen->Design(), m_settings,
-                                  *m_choices.Filter);
-                // A Cancel clicked while the file was compiled stops the run before the next one.
-                progress(int(m_current + 1), Documents());
-            },
-            [this](const TStatusJobEnd &end) { DocumentEnded(end.Done, end.Cancelled, end.Failure); });
-        return;
+        return TJobChain::TStep{QStringLiteral("Compiling ") + name,
+                                [this](const TStatusJob::Progress &progress) {
+                                    TTaken &compiled = m_taken[m_current];
+                                    m_log = m_compile(*compiled.Data, compiled.Source, m_choices.Chosen->Design(),
+                                                      m_settings, *m_choices.Filter);
+                                    progress(int(m_current + 1), Documents());
+                                },
+                                [this](const TStatusJobEnd &end) { DocumentEnded(end.Done, end.Failure); }};
     }
-    Finish();
+    return std::nullopt;
 }
 
-void TCompileAllJob::DocumentEnded(bool done, bool cancelled, const QString &failure)
+void TCompileAllJob::DocumentEnded(bool done, const QString &failure)
 {
     TTaken &document = m_taken[m_current];
     std::unique_ptr<TQDBaseList> log = std::move(m_log);
@@ -127,28 +127,25 @@ void TCompileAllJob::DocumentEnded(bool done, bool cancelled, const QString &fai
     }
     // Shown, the data is no longer needed.
     document.Data.reset();
-    if (cancelled) {
-        m_cancelled = true;
+}
+
+void TCompileAllJob::Finish(bool cancelled)
+{
+    m_cancelled = cancelled;
+    if (cancelled)
         ZardozInformation(Format(QStringLiteral("Compile All Logs was cancelled after %d of %d files; %d logs "
                                                 "were compiled."),
                                  {int(m_current + 1), Documents(), m_shown}));
-        return Finish();
-    }
-    NextDocument();
-}
-
-void TCompileAllJob::Finish()
-{
-    // The status window filled with the compiles' warnings becomes their report.
-    ZardozFinished(QStringLiteral("The logs were compiled with warnings"));
+    // The compiles' warnings stand as the run's report.
+    m_status->Finish(QStringLiteral("The logs were compiled with warnings"));
     if (!m_failed.isEmpty())
         ReportCompileFailures(m_failed);
     if (g_running == this)
         g_running = nullptr;
-    // The filter writes its values back into the settings as it goes: that
-    // happens now, on the window's thread at the run's end, and not whenever
-    // the run's deferred deletion comes round (at a program's end that may
-    // be after the settings are gone).
+    // What the run's filter must record (an answer the log settings gave it
+    // during the run) it records now, on the window's thread at the run's
+    // end, and not whenever the run's deferred deletion comes round (at a
+    // program's end that may be after the settings are gone).
     m_choices.Filter.reset();
     m_choices.Chosen.reset();
     m_choices.Design.reset();

@@ -8,19 +8,23 @@
 // reaches its event loop, the log goes to a new viewer page. The window's
 // loop goes on serving the user throughout, and the run touches no editor.
 //
-// The status window's Cancel stops the run after the document it was
-// clicked at, and the run says how far it came. At the end the documents
-// that gave no log are listed in the project folder's error file, as the
-// synchronous command did.
+// The run is a run of its own (shell/StatusRuns.h): its Cancel stops it
+// after the document it was clicked at, and the run says how far it came.
+// The compiles' warnings are its report at the end. The documents that gave
+// no log are listed in the project folder's error file.
 
 #include "compile/LogCompileSettings.h"
+#include "shell/JobChain.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class TStatusRun;
 
 class TLogDesignChoice;
 class TQDBaseList;
@@ -73,10 +77,11 @@ signals:
 
 private:
     TCompileAllJob(std::vector<TTaken> taken, QStringList failed, TChoices choices, TCompile compile);
-    void NextDocument();
-    void DocumentEnded(bool done, bool cancelled, const QString &failure);
-    void Finish();
+    std::optional<TJobChain::TStep> NextDocument();
+    void DocumentEnded(bool done, const QString &failure);
+    void Finish(bool cancelled);
 
+    std::shared_ptr<TStatusRun> m_status;
     std::vector<TTaken> m_taken;
     QStringList m_failed;
     TChoices m_choices;

@@ -36,6 +36,7 @@
 #include "projectdb/TransferOptions.h"
 #include "shell/DateFilter.h"
 #include "shell/StatusJob.h"
+#include "shell/StatusRuns.h"
 #include "shell/DownloadedFile.h"
 #include "shell/HelpTopic.h"
 #include "shell/HotKeys.h"
@@ -60,6 +61,7 @@
 #include "shell/ui/Quendal_Icons.h"
 #include "shell/ui/ShellIcons.h"
 #include "shell/ui/StatusLine.h"
+#include "shell/ui/StatusRunsPanel.h"
 #include "shell/ui/UpdateDialogs.h"
 
 #include <QPointer>
@@ -189,6 +191,7 @@ TQd8MainFrm::TQd8MainFrm(QWidget *parent) : QMainWindow(parent)
 
     m_statusLine = new TStatusLine(ZardozGlobal(), this);
     statusBar()->addWidget(m_statusLine, 1);
+    statusBar()->addWidget(new TStatusRunsPanel(this), 1);
 
     BuildToolBar();
     BuildTreePopup();
@@ -1213,17 +1216,30 @@ void TQd8MainFrm::CompileAllSelected()
         run->Chosen = std::make_unique<TLogDesignChoice>(*run->Design, designFile);
         if (!run->AskSettings())
             return;
-        ZardozCancelled() = false;
         m_selectedRun = run;
         started = true;
     });
-    if (started)
-        CompileNextSelected();
-    else
-        EndSelectedRun();
+    if (!started)
+        return EndSelectedRun(false);
+    const QPointer<TQd8MainFrm> window(this);
+    const std::shared_ptr<TStatusRun> status = TStatusRuns::Begin(QStringLiteral("Compile Selected"));
+    TJobChain::Start(
+        status,
+        [window, run]() -> std::optional<TJobChain::TStep> {
+            // A window closed meanwhile takes no further file.
+            if (!window || window->m_selectedRun != run)
+                return std::nullopt;
+            return window->CompileNextSelected();
+        },
+        [window, run, status](bool cancelled) {
+            if (window && window->m_selectedRun == run)
+                window->EndSelectedRun(cancelled);
+            // The compiles' warnings stand as the run's report.
+            status->Finish(QStringLiteral("The logs were compiled with warnings"));
+        });
 }
 
-void TQd8MainFrm::CompileNextSelected()
+std::optional<TJobChain::TStep> TQd8MainFrm::CompileNextSelected()
 {
     const std::shared_ptr<TSelectedRun> run = m_selectedRun;
     while (run->Next < run->Sources.size()) {
@@ -1248,31 +1264,28 @@ void TQd8MainFrm::CompileNextSelected()
         // The job's thread only looks up what is made here.
         PrepareSharedStateForWorkers();
         const QPointer<TQd8MainFrm> window(this);
-        TStatusJob::Start(
-            QStringLiteral("Compiling ") + NameOnly(source.Name),
-            [run](const TStatusJob::Progress &progress) {
-                TSelectedData &compiled = run->Sources[run->Current];
-                run->Log =
-                    CompileLogBeside(*compiled.Data, compiled.Name, run->Chosen->Design(), run->Settings, *run->Filter);
-                // A Cancel clicked while the file was compiled stops the run before the next one.
-                progress(int(run->Current + 1), int(run->Sources.size()));
-            },
-            [window, run](const TStatusJobEnd &end) {
-                // A window closed meanwhile is simply not told.
-                if (window && window->m_selectedRun == run)
-                    window->SelectedFileCompiled(end.Done, end.Cancelled, end.Failure);
-            });
-        return;
+        return TJobChain::TStep{QStringLiteral("Compiling ") + NameOnly(source.Name),
+                                [run](const TStatusJob::Progress &progress) {
+                                    TSelectedData &compiled = run->Sources[run->Current];
+                                    run->Log = CompileLogBeside(*compiled.Data, compiled.Name, run->Chosen->Design(),
+                                                                run->Settings, *run->Filter);
+                                    progress(int(run->Current + 1), int(run->Sources.size()));
+                                },
+                                [window, run](const TStatusJobEnd &end) {
+                                    // A window closed meanwhile is simply not told.
+                                    if (window && window->m_selectedRun == run)
+                                        window->SelectedFileCompiled(end.Done, end.Failure);
+                                }};
     }
-    EndSelectedRun();
+    return std::nullopt;
 }
 
-void TQd8MainFrm::SelectedFileCompiled(bool done, bool cancelled, const QString &failure)
+void TQd8MainFrm::SelectedFileCompiled(bool done, const QString &failure)
 {
     const std::shared_ptr<TSelectedRun> run = m_selectedRun;
     TSelectedData &source = run->Sources[run->Current];
     std::unique_ptr<TQDBaseList> log = std::move(run->Log);
-    if (!done)
+    if (!done && !ZardozCancelled())
         ZardozError(failure, 0);
     if (log && AppContext::instance().has<TLogViewPages>()) {
         ++run->Compiled;
@@ -1289,17 +1302,18 @@ void TQd8MainFrm::SelectedFileCompiled(bool done, bool cancelled, const QString 
     }
     // Shown, the data is no longer needed.
     source.Data.reset();
-    if (cancelled) {
-        ZardozInformation(Format(QStringLiteral("Compile Selected was cancelled after %d of %d files; %d logs were "
-                                                "compiled."),
-                                 {int(run->Current + 1), int(run->Sources.size()), run->Compiled}));
-        return EndSelectedRun();
-    }
-    CompileNextSelected();
 }
 
-void TQd8MainFrm::EndSelectedRun()
+void TQd8MainFrm::EndSelectedRun(bool cancelled)
 {
+    if (const std::shared_ptr<TSelectedRun> run = m_selectedRun) {
+        if (cancelled)
+            ZardozInformation(Format(QStringLiteral("Compile Selected was cancelled after %d of %d files; %d logs "
+                                                    "were compiled."),
+                                     {int(run->Current + 1), int(run->Sources.size()), run->Compiled}));
+        // What the run's filter must record it records now, at the run's end.
+        run->Filter.reset();
+    }
     m_selectedRun.reset();
     m_busy = false;
     emit SelectedCompiled();

@@ -14,6 +14,7 @@
 #include "compile/LogSettingValues.h"
 #include "data/OpenDataNames.h"
 #include "mainwindow/ui/ProjectTree.h"
+#include "shell/JobChain.h"
 #include "shell/OpenAnyFile.h"
 #include "shell/OpenQueue.h"
 #include "shell/PageRegistry.h"
@@ -27,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -261,13 +263,12 @@ private:
     std::shared_ptr<TSelectedRun> m_selectedRun;
     // Settles, on the window's thread, what may ask the user for the next
     // file (the design that finds its data, its depths, the settings' values)
-    // and starts its compile beside the window; the run ends when no file is
-    // left.
-    void CompileNextSelected();
+    // and gives its compile; nothing when no file is left.
+    std::optional<TJobChain::TStep> CompileNextSelected();
     // Back on the window's thread: the file's log into a viewer page, in the
     // place of the one the command showed for it last.
-    void SelectedFileCompiled(bool done, bool cancelled, const QString &failure);
-    void EndSelectedRun();
+    void SelectedFileCompiled(bool done, const QString &failure);
+    void EndSelectedRun(bool cancelled);
 
     TPageRegistry m_pages;
     // Handed-over, dropped and downloaded files open through it, one after another.

@@ -105,7 +105,7 @@ void TStatusLine::SetBusyCursor(bool busy)
 
 void TStatusLine::ProcessEvents()
 {
-    m_window->ProcessEvents();
+    m_window->ProcessEventsLetting({m_cancel});
 }
 
 void TStatusLine::ShowLog()

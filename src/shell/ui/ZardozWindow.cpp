@@ -1,6 +1,7 @@
 #include "shell/ui/ZardozWindow.h"
 
 #include "platform/ui/DialogButtonRow.h"
+#include "platform/ui/OnlyCancelReaches.h"
 #include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
@@ -165,6 +166,16 @@ void TZardozWindow::SetBusyCursor(bool busy)
 
 void TZardozWindow::ProcessEvents()
 {
+    ProcessEventsLetting({});
+}
+
+void TZardozWindow::ProcessEventsLetting(std::vector<QWidget *> cancels)
+{
+    // The command goes on as soon as this returns: what is pending is
+    // served, but of the user's input only what reaches this window (its
+    // Cancel) and the command's other Cancels.
+    cancels.push_back(this);
+    const TOnlyCancelReaches gate(std::move(cancels));
     QApplication::processEvents();
 }
 

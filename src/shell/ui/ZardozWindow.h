@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -29,6 +31,9 @@ public:
     void SetBusyCursor(bool busy) override;
     void ProcessEvents() override;
     void SetFinished(bool finished) override;
+    // As ProcessEvents, the user's input reaching only this window and the
+    // Cancels given.
+    void ProcessEventsLetting(std::vector<QWidget *> cancels);
 
     // Shows lines that are no run's (the program's log) under the caption,
     // with Close; Close and Escape hide the window again, and the run that
