@@ -20,6 +20,7 @@
 #include "mainwindow/ProgramStart.h"
 #include "shell/QdDna.h"
 #include "shell/StatusJob.h"
+#include "shell/StatusRuns.h"
 #include "shell/SysCopy.h"
 #include "shell/ZardozFrm.h"
 #include "shell/ui/ProgInfo.h"
@@ -148,7 +149,11 @@ int RunWindow(QApplication &app, TDocumentHandOff &handOff, QStringList &leftOve
     TSignalPipe signalPipe({SIGTERM});
     bool closing = false;
     QObject::connect(&signalPipe, &TSignalPipe::Received, [&window, &closing](int) {
+        // Every run stops after its current page: each has its own Cancel.
         ZardozCancelled() = true;
+        for (const std::shared_ptr<TStatusRun> &run : TStatusRuns::Instance().Runs())
+            if (!run->Finished())
+                run->Cancel();
         if (std::exchange(closing, true))
             return;
         ZardozLog(QStringLiteral("Closing on a termination signal"));
