@@ -247,6 +247,35 @@ TEST_F(LogViewIdentityTest, CompileSelectedAgainLeavesOneViewPerFile)
     }
 }
 
+// The route users took: a file's log view closed, another file's log made
+// (its view may be made where the closed one was), then the first file's
+// log updated or made again; seven times over.
+TEST_F(LogViewIdentityTest, AClosedViewsPlaceTakenByAnotherFilesViewIsNotTheFirstFilesView)
+{
+    const QString &mw3 = kFiles[0];
+    const QString &kestrel = kFiles[1];
+    TModel model;
+    for (int cycle = 0; cycle < 7; ++cycle) {
+        for (const TStep last : {TStep::UpdateLog, TStep::CreateLog}) {
+            SCOPED_TRACE(std::to_string(cycle) + (last == TStep::UpdateLog ? ", Alt+L" : ", Create a Log"));
+            Apply(model, TStep::CreateLog, kestrel, 0);
+            const std::vector<TLogViewerFrm *> views = Views();
+            for (size_t i = 0; i < views.size(); ++i)
+                if (model.Views[views[i]->PageId()] == kestrel)
+                    Apply(model, TStep::CloseView, kestrel, i);
+            Apply(model, TStep::CreateLog, mw3, 0);
+            ui->texts.clear();
+            Apply(model, last, kestrel, 0);
+            ExpectViewsAsModelled(model);
+            for (const QString &text : ui->texts) {
+                EXPECT_FALSE(text.contains(mw3)) << text.toStdString();
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 TEST_F(LogViewIdentityTest, EveryViewShowsItsOwnFilesLogAfterEveryStep)
 {
     for (unsigned seed = 1; seed <= 6; ++seed) {
