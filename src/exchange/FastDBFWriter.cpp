@@ -564,26 +564,6 @@ void TDbfReader::OpenMemoFile()
 
 QByteArray TDbfReader::MemoText(const char *bytes, const TDbfField &field) const
 {
-    const uint32_t block = MemoBlock(bytes, field);
-    if (!m_memo.IsOpen())
-        return {};
-    return m_memo.Text(block);
-}
-
-QString TDbfReader::MemoString(const char *bytes, const TDbfField &field) const
-{
-    const uint32_t block = MemoBlock(bytes, field);
-    if (!m_memo.IsOpen() || block == 0)
-        return {};
-    if (block != m_memoBlock) {
-        m_memoText = Decode(m_memo.Text(block));
-        m_memoBlock = block;
-    }
-    return m_memoText;
-}
-
-uint32_t TDbfReader::MemoBlock(const char *bytes, const TDbfField &field) const
-{
     uint32_t block = 0;
     if (field.BinaryMemo) {
         block = ReadU32(bytes);
@@ -597,7 +577,9 @@ uint32_t TDbfReader::MemoBlock(const char *bytes, const TDbfField &field) const
                                                               "number."),
                                                {Decode(field.FieldName), Decode(reference)})));
     }
-    return block;
+    if (!m_memo.IsOpen())
+        return {};
+    return m_memo.Text(block);
 }
 
 void TDbfReader::Close()
@@ -613,9 +595,6 @@ void TDbfReader::Close()
     m_codePageConflict.clear();
     m_memo.Close();
     m_memoMissing.clear();
-    m_memoFault.clear();
-    m_memoBlock = 0;
-    m_memoText.clear();
     rec.clear();
     m_dateTexts.clear();
     const QDate today = QDate::currentDate();
@@ -739,13 +718,7 @@ TDbfReader::TCellFault TDbfReader::AppendFieldText(const char *record, int Field
     const TDbfField &field = Fields[size_t(FieldIndex)];
     const char *p = record + field.DataAddr;
     if (field.FieldType == 'M') {
-        // One memo that cannot be read costs its own cell, not the table.
-        try {
-            to.Append(MemoString(p, field));
-        } catch (const Exception &error) {
-            m_memoFault = QString::fromUtf8(error.what());
-            return cfMemo;
-        }
+        to.Append(Decode(MemoText(p, field)));
         return cfNone;
     }
     if (field.BinaryMemo) {

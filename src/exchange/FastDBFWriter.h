@@ -93,9 +93,7 @@ public:
     uint32_t RecordCount() const { return Header.NumRecs; }
 
     // What a cell's text is when it does not read as its field's type.
-    // cfMemo: the memo text cannot be read; the cell is empty and
-    // MemoFault() says why.
-    enum TCellFault { cfNone, cfNumber, cfDate, cfMemo };
+    enum TCellFault { cfNone, cfNumber, cfDate };
 
     // The field's text (8-bit, the system code page), converted by type:
     // dates and numbers in the user's format, logicals "True"/"False". A
@@ -150,8 +148,6 @@ public:
     // the table. Without one, they are read empty, and this says so; empty
     // otherwise.
     const QString &MemoFileMissing() const { return m_memoMissing; }
-    // Why the last memo text that could not be read was not.
-    const QString &MemoFault() const { return m_memoFault; }
     // Bytes of the table (a field's text, a field name) as text.
     QString Decode(QByteArrayView bytes) const;
     // The code page of a language-driver byte; 0 for none or one unknown.
@@ -185,11 +181,6 @@ private:
     QString m_codePageConflict;
     TDbfMemoFile m_memo;
     QString m_memoMissing;
-    mutable QString m_memoFault;
-    // The memo text decoded last: records pointing to one text share it
-    // rather than read and decode it each.
-    mutable uint32_t m_memoBlock = 0;
-    mutable QString m_memoText;
 
     // Records are read about this many bytes at a time.
     static constexpr qint64 kRecordPieceBytes = qint64(1) << 20;
@@ -202,9 +193,6 @@ private:
     void OpenMemoFile();
     // The text of a memo field's reference (its bytes in the record).
     QByteArray MemoText(const char *bytes, const TDbfField &field) const;
-    uint32_t MemoBlock(const char *bytes, const TDbfField &field) const;
-    // The memo text decoded, shared with the records before that show it.
-    QString MemoString(const char *bytes, const TDbfField &field) const;
     void AppendDateText(const char *bytes, int length, TTextBuilder &to, TCellFault &fault) const;
 
     // Date texts by their eight digits: a table holds few dates many times.

@@ -17,7 +17,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -1363,20 +1362,16 @@ public:
     {
         if (++m_count > kListed)
             return;
-        if (fault == TDbfReader::cfMemo)
-            m_listed << Format(QStringLiteral("record %u, field %s: its memo text is left empty: %s"),
-                               {unsigned(record), field, text.toString()});
-        else
-            m_listed << Format(QStringLiteral("record %u, field %s: \"%s\" is no %s"),
-                               {unsigned(record), field, text.toString(),
-                                fault == TDbfReader::cfDate ? QStringLiteral("date") : QStringLiteral("number")});
+        m_listed << Format(QStringLiteral("record %u, field %s: \"%s\" is no %s"),
+                           {unsigned(record), field, text.toString(),
+                            fault == TDbfReader::cfDate ? QStringLiteral("date") : QStringLiteral("number")});
     }
     void Report(const QString &fileName) const
     {
         if (m_count == 0)
             return;
         QString message = Format(QStringLiteral("%d cells of \"%s\" do not read as their field's type and keep "
-                                                "their text as stored, or have a memo text that cannot be read:"),
+                                                "their text as stored:"),
                                  {m_count, QFileInfo(fileName).fileName()});
         for (const QString &cell : m_listed)
             message += QStringLiteral("\r\n ") + cell;
@@ -1425,10 +1420,6 @@ bool TDBFReadr::NextBlock()
         block.CloseRows(piece.Take());
         piece.Room(pieceRoom);
     };
-    std::vector<char> memoField(size_t(fields), 0);
-    for (int i = 0; i < fields; ++i)
-        memoField[size_t(i)] = m_dbf.Fields[size_t(i)].FieldType == 'M';
-    qsizetype memoChars = 0;
     try {
         m_dbf.ForEachRecord([&](const char *record, uint32_t recNo) {
             if (record[0] == '*')
@@ -1439,24 +1430,12 @@ bool TDBFReadr::NextBlock()
                 const qsizetype start = piece.Size();
                 const TDbfReader::TCellFault fault = m_dbf.AppendFieldText(record, i, decimalSeparator, piece);
                 block.AddCell({int(start - rowStart), int(piece.Size() - start)});
-                if (fault == TDbfReader::cfMemo)
-                    faults.Note(recNo, block.ColTitles.value(i), fault, m_dbf.MemoFault());
-                else if (fault != TDbfReader::cfNone)
+                if (fault != TDbfReader::cfNone)
                     faults.Note(recNo, block.ColTitles.value(i), fault, piece.Written(start));
-                if (memoField[size_t(i)] && (memoChars += piece.Size() - start) > MostMemoChars)
-                    throw Exception(
-                        Format(QStringLiteral("The table \"%s\" is not read: the texts of its memo fields come to "
-                                              "more than %s MB, more than a table of data holds."),
-                               {QFileInfo(Filename()).fileName(),
-                                QString::number(double(MostMemoChars) * 2 / (1 << 20), 'g', 3)}));
             }
             if (piece.Size() >= kDbfPieceChars)
                 closePiece();
         });
-    } catch (const std::bad_alloc &) {
-        block.CloseRows(piece.Take());
-        throw Exception(Format(QStringLiteral("There is not enough memory to read the table \"%s\"."),
-                               {QFileInfo(Filename()).fileName()}));
     } catch (...) {
         // The rows read so far keep the text they were written into.
         block.CloseRows(piece.Take());
@@ -1548,7 +1527,7 @@ void AddUsedBlock(const TXlWorksheet &sheet, TInputBlock &block)
     int firstCol = cols;
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= std::min(cols, firstCol); ++c)
-            if (sheet.HasValue(r, c)) {
+            if (!sheet.Cell(r, c).IsEmpty()) {
                 firstRow = std::min(firstRow, r);
                 firstCol = std::min(firstCol, c);
                 break;
@@ -1582,9 +1561,6 @@ bool TExcelReader::NextBlock()
             }
         }
         failure = sheetName;
-    } catch (const std::bad_alloc &) {
-        failure = sheetName + QStringLiteral("\r\n") +
-                  QStringLiteral("There is not enough memory to hold the cells of this worksheet.");
     } catch (const std::exception &e) {
         failure = sheetName + QStringLiteral("\r\n") + QString::fromUtf8(e.what());
     }
@@ -1599,7 +1575,7 @@ void TExcelReader::GetAvailableBlocks()
     if (!FileIsOpen)
         OpenFile();
     for (int i = 1; i <= m_workbook->Count(); ++i)
-        AvailableBlocks.append(m_workbook->Sheet(i)->Name());  // as the workbook spells it
+        AvailableBlocks.append(TitleCase(m_workbook->Sheet(i)->Name()));
     ZardozClose();
 }
 

@@ -316,11 +316,6 @@ public:
 
     TDbfReader &DbfReader() { return m_dbf; }
 
-    // The most characters of memo texts the rows of a table may hold:
-    // records may all point to one long text, which each row then holds as
-    // its own. A table past it is refused, its message stating the bound.
-    qsizetype MostMemoChars = qsizetype(1) << 28;
-
 private:
     TDbfReader m_dbf;
 };

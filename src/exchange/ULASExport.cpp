@@ -649,17 +649,12 @@ QString TMNEMRec::LASFormat() const
 
 QString LASHeaderLine(const QString &mnemonic, const QString &units, const QString &data, const QString &description)
 {
-    // A unit ends at the first blank and a value at the last colon of the
-    // line: a unit keeps its words joined, and a description no colon, so
-    // that the line reads back as written.
-    QString unitText = units.trimmed().simplified().replace(u' ', u'_');
+    QString unitText = units.trimmed();
     if (unitText.isEmpty())
         unitText = QStringLiteral("  ");
-    QString text = description;
-    text.replace(u':', u';');
     QString line = PadStr(MakeIdentifier(mnemonic).toUpper(), 4, false, u' ') + u'.' + unitText + u' ';
     line = PadStr(line, 12, false, u' ') + data;
-    return PadStr(line, 41, false, u' ') + u':' + text;
+    return PadStr(line, 41, false, u' ') + u':' + description;
 }
 
 QString LasOtherLines(const QString &comments, const QString &eol)

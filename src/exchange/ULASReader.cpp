@@ -138,14 +138,9 @@ struct TDelimiter {
             if (p == end)
                 return 0;
             for (;;) {
-                // A delimiter inside double quotes belongs to the text of
-                // its cell.
                 const char *q = p;
-                bool quoted = false;
-                while (q < end && (quoted || *q != Single)) {
-                    quoted = quoted != (*q == '"');
+                while (q < end && *q != Single)
                     ++q;
-                }
                 cell(count++, TrimView(std::string_view(p, size_t(q - p))));
                 if (q == end)
                     return count;
@@ -542,107 +537,96 @@ TRowRead ReadLineValues(std::string_view raw, double *values, int count, const c
     return read;
 }
 
-// The blocks of a wrapped data section, one row each, each taken whole, so no
-// value ever passes into another row or curve.
+// The blocks of a wrapped data section, one row each. A block begins on a
+// new line and goes on over the lines after it up to the line that begins
+// the next block. Files put a block's depth either on a line of its own or
+// with its first values; the section's first line tells which.
 //
-// A file puts a block's depth on a line of its own, as the standard asks, or
-// with the first values. Which of the two, and how the values of a block are
-// cut into lines, the first blocks tell: the cut most of them share, every
-// line full but the last. Where they tell neither, or both and the depths do
-// not decide, the layout is not certain and the file is refused, naming its
-// first data line.
+// Where a block is short of values, a line of one value may be its last
+// value or the next block's depth: it begins the next block when it is the
+// depth one step after the block's own (the step declared, else the one
+// between the last two depths); where no step tells, when the block already
+// has as many lines as the first whole block had.
 //
-// A block is read only where its boundaries are certain: it holds one value
-// per curve, the lines after it begin the next block (or hold the values of a
-// block that lost its depth line, which is left out and named), and where a
-// line of one value could be a depth as well as a value, its lines are cut as
-// the file's blocks are, or the depths around it go one step each, and no
-// other cut of the same lines into blocks of the file's kind fits the depths.
-// Every other line is left out, the lines up to the next certain block as one
-// block named at its first line. Where depths stand with the values, a block
-// after such lines must lie on the grid of the step and the next depth follow
-// one step on.
+// Where depths stand on lines of their own, a line of several values never
+// begins a block. A block that cannot be one as such a file writes it (one
+// value per curve only by taking in a line of one value that a line of
+// several values follows, more values than curves, or a next depth against
+// the order of the file's depths) is looked at again: the first of its lines
+// of one value after the depth that goes the file's way and at which a whole
+// block begins is the next block's depth, and the block before it is short.
+// Where there is none, lines of one value after it that cannot be depths are
+// values too many of it when the depth one step on follows them. A block
+// that begins on a line of several values, or on a value against the order
+// of the depths, and holds the values of one depth has lost its depth line.
+//
+// A block is read as a whole, so no value ever passes into another row;
+// whether it holds one value per curve is for the row rules to say. The
+// section ends with the file or at a line that opens another section.
 class TWrappedBlocks {
 public:
     // `order`: 1 for depths going down the file, -1 for depths going up, 0
     // when the header does not say (the depths read then tell).
-    // `start`: the first depth the header declares.
     TWrappedBlocks(TLineReader &lines, int64_t firstLine, double nullVal, TDelimiter delimiter, int curves, double step,
-                   int order, double start)
+                   int order)
         : m_lines(lines), m_lineNo(firstLine - 1), m_nullVal(nullVal), m_delimiter(delimiter), m_curves(curves),
-          m_step(step), m_order(order), m_start(start)
+          m_step(step), m_order(order)
     {
     }
 
-    // Reads the next block whole, or the lines left out up to the next
-    // certain block; false at the end of the data. Raises ELASException when
-    // the layout of the blocks is not certain.
+    // Reads the next block whole; false at the end of the data.
     bool NextRow()
     {
-        m_depthless = false;
-        m_againstOrder = false;
         if (!Peek(0))
             return false;
-        if (m_layout == TLayout::Unknown)
-            DecideLayout();
-        if (m_leftOutAhead > 0) {
-            Take(m_leftOutAhead);
-            m_leftOutAhead = 0;
-            m_depthless = true;
-            return true;
-        }
-        TCut cut;
-        if (Certain(0, m_resync, cut)) {
-            const bool hadDepth = m_havePrevDepth;
-            m_againstOrder = hadDepth && Fit(m_prevDepth, cut.Depth) == TFit::No;
-            if (hadDepth && m_dataOrder == 0 && cut.Depth != m_prevDepth)
-                m_dataOrder = cut.Depth > m_prevDepth ? 1 : -1;
-            if (hadDepth && !m_againstOrder)
-                m_lastStep = cut.Depth - m_prevDepth;
-            m_prevDepth = cut.Depth;
+        const int firstTokens = m_ahead.front().Tokens;
+        if (m_depthAlone < 0)
+            m_depthAlone = firstTokens == 1 ? 1 : 0;
+        double depth = 0;
+        const bool depthRead = firstTokens == 1 && Number(m_ahead.front(), depth);
+        m_againstOrder = depthRead && m_havePrevDepth && Fit(m_prevDepth, depth) == TFit::No;
+        const bool hadDepth = m_havePrevDepth;
+        const double depthBefore = m_prevDepth;
+        const double stepBefore = m_lastStep;
+        if (depthRead) {
+            m_lastStep = m_havePrevDepth ? depth - m_prevDepth : 0;
+            m_prevDepth = depth;
             m_havePrevDepth = true;
-            Take(cut.End);
-            m_linesSinceDepth = 0;
-            m_leftOutAhead = cut.DepthlessEnd > cut.End ? cut.DepthlessEnd - cut.End : 0;
-            m_resync = false;
-            return true;
         }
-        // Looked for no further than a few blocks' lines at a time, which
-        // keeps the lines held ahead bounded; each such stretch is named.
-        const size_t most = 4 * (m_shape.size() + 1) + 64;
-        size_t next = 1;
-        for (TCut later; next < most && Peek(next) && !(Certain(next, true, later) && !RivalStart(next));)
-            ++next;
-        Take(next);
-        m_depthless = true;
-        m_resync = true;
+        TSpan span = Gather(m_curves, depthRead, depth);
+        m_depthless = false;
+        const bool whole = m_depthAlone == 1 && Whole(span, m_curves, depthRead, depth);
+        if (m_depthAlone == 1 && (!whole || m_againstOrder)) {
+            // A block that begins with several values, or with a value that
+            // cannot be the next depth, and holds the values of one depth,
+            // the next depth of the file after them, has lost its depth line.
+            const bool mayLackDepth = firstTokens > 1 || m_againstOrder;
+            const TSpan values = mayLackDepth ? Gather(m_curves - 1, false, 0) : TSpan{};
+            m_depthless = mayLackDepth && Whole(values, m_curves - 1, hadDepth, depthBefore);
+            if (m_depthless) {
+                span = values;
+                m_prevDepth = depthBefore;
+                m_havePrevDepth = hadDepth;
+                m_lastStep = stepBefore;
+            } else if (!whole) {
+                span = Settled(span, depthRead, depth);
+            }
+        }
+        m_rowLine = m_ahead.front().No;
+        m_block.clear();
+        for (size_t k = 0; k < span.Lines; ++k) {
+            m_block.push_back(std::move(m_ahead.front().Text));
+            m_ahead.pop_front();
+        }
+        if (m_dataOrder == 0 && depthRead && !m_depthless && hadDepth && depth != depthBefore)
+            m_dataOrder = depth > depthBefore ? 1 : -1;
+        if (m_layoutLines == 0 && span.Values == m_curves && firstTokens == 1)
+            m_layoutLines = int(span.Lines);
         return true;
     }
     // The number of the line the row began on.
     int64_t RowLine() const { return m_rowLine; }
 
-private:
-    // After lines left out, where a line may begin a block as well as hold
-    // values: whether a line among the values of the block that would begin
-    // at `first` could begin a block of the file's cut on the grid as well,
-    // so that neither is certain.
-    bool RivalStart(size_t first)
-    {
-        const bool alone = m_layout == TLayout::DepthAlone;
-        if (alone && !m_ambiguous)
-            return false;
-        const size_t last = first + m_shape.size() - (alone ? 0 : 1);
-        for (size_t k = first + 1; k <= last && Peek(k); ++k) {
-            TSpan span;
-            double depth = 0;
-            if (alone ? OneValue(k, depth) && OnTheGrid(depth, k) && BlockAlone(k, span) && Shaped(k + 1, span.End)
-                      : FirstValue(k, depth) && OnTheGrid(depth, k) && BlockWith(k, span))
-                return true;
-        }
-        return false;
-    }
-
-public:
     // The block's first `count` values, of those `needed` says (all when it
     // is null); values the block lacks read as the null value.
     TRowRead ReadRow(double *values, int count, const char *needed)
@@ -664,7 +648,6 @@ public:
     }
 
 private:
-    enum class TLayout { Unknown, DepthAlone, DepthWithValues };
     struct TLine {
         std::string Text;
         int64_t No = 0;
@@ -673,19 +656,6 @@ private:
     // How a value would follow a depth as the next depth: one step after it,
     // against the order of the file's depths, or possibly.
     enum class TFit { Step, No, Maybe };
-    // Lines ahead from a first one up to End (not included), and whether
-    // they hold exactly the values asked for.
-    struct TSpan {
-        size_t End = 0;
-        bool Exact = false;
-    };
-    // A certain block: its lines end before End, and the lines of a block
-    // without its depth line after it end before DepthlessEnd (0: none).
-    struct TCut {
-        size_t End = 0;
-        size_t DepthlessEnd = 0;
-        double Depth = 0;
-    };
 
     // Makes the data line at `index` (0: the next one not taken) ready in
     // m_ahead; false when the data ends before it.
@@ -722,74 +692,9 @@ private:
         return false;
     }
 
-    void Take(size_t lines)
+    static bool Number(const TLine &line, double &value)
     {
-        m_linesSinceDepth += lines;
-        m_rowLine = m_ahead.front().No;
-        m_block.clear();
-        for (size_t k = 0; k < lines; ++k) {
-            m_block.push_back(std::move(m_ahead.front().Text));
-            m_ahead.pop_front();
-        }
-    }
-
-    int Tokens(size_t index) const { return m_ahead[index].Tokens; }
-    // The values of the lines from `first` to those read ahead.
-    int64_t TokensFrom(size_t first) const
-    {
-        int64_t values = 0;
-        for (size_t k = first; k < m_ahead.size(); ++k)
-            values += Tokens(k);
-        return values;
-    }
-
-    // The value of a line of one value that is a number.
-    bool OneValue(size_t index, double &value)
-    {
-        if (!Peek(index) || Tokens(index) != 1)
-            return false;
-        const std::string &text = m_ahead[index].Text;
-        return ParseNumber(text.data(), text.data() + text.size(), value);
-    }
-    // The first value of a line, when it is a number.
-    bool FirstValue(size_t index, double &value)
-    {
-        if (!Peek(index))
-            return false;
-        bool number = false;
-        m_delimiter.ForEach(m_ahead[index].Text, [&](int k, std::string_view token) {
-            if (k == 0)
-                number = ParseNumber(token.data(), token.data() + token.size(), value);
-        });
-        return number;
-    }
-
-    // The lines from `first` up to `target` values.
-    TSpan Split(size_t first, int target)
-    {
-        TSpan span{first, target == 0};
-        int64_t values = 0;
-        while (values < target && Peek(span.End))
-            values += Tokens(span.End++);
-        span.Exact = values == target;
-        return span;
-    }
-    // Whether the lines from `first` to `end` are cut as the file's blocks are.
-    bool Shaped(size_t first, size_t end) const
-    {
-        if (end - first != m_shape.size())
-            return false;
-        for (size_t k = first; k < end; ++k)
-            if (Tokens(k) != m_shape[k - first])
-                return false;
-        return true;
-    }
-    bool HasOneValueLine(size_t first, size_t end) const
-    {
-        for (size_t k = first; k < end; ++k)
-            if (Tokens(k) == 1)
-                return true;
-        return false;
+        return ParseNumber(line.Text.data(), line.Text.data() + line.Text.size(), value);
     }
 
     // The order of the depths: the header's and that of the first two depths
@@ -801,11 +706,10 @@ private:
             return m_order != 0 ? m_order : m_dataOrder;
         return m_order == m_dataOrder ? m_order : 0;
     }
-    // The step declared, else the one between the last two depths read.
-    double KnownStep() const { return m_step != 0 ? m_step : m_lastStep; }
+
     TFit Fit(double depth, double next) const
     {
-        const double step = KnownStep();
+        const double step = m_step != 0 ? m_step : m_lastStep;
         if (step != 0 && std::fabs(next - (depth + step)) <= std::fabs(step) * 1e-3)
             return TFit::Step;
         const int order = Order();
@@ -813,445 +717,113 @@ private:
             return TFit::No;
         return TFit::Maybe;
     }
-    // Whether a value could be the depth after `depth`: one step on where a
-    // step is known, else not against the order.
-    bool CouldFollow(double depth, double next) const
+
+    // Whether the line of one value ahead at `lines` begins the next block,
+    // the block holding that many lines and too few values.
+    bool BeginsBlock(size_t lines, bool depthRead, double depth, const TLine &line) const
     {
-        const TFit fit = Fit(depth, next);
-        return KnownStep() != 0 ? fit == TFit::Step : fit != TFit::No;
-    }
-    // Whether `next` lies a whole number of steps after `depth`.
-    bool OnGrid(double depth, double next) const
-    {
-        const double step = KnownStep();
-        if (step == 0)
-            return false;
-        const double steps = std::round((next - depth) / step);
-        return steps >= 1 && std::fabs(next - (depth + steps * step)) <= std::fabs(step) * 1e-3;
+        const double step = m_step != 0 ? m_step : m_lastStep;
+        if (step != 0 && depthRead) {
+            double value = 0;
+            return Number(line, value) && Fit(depth, value) == TFit::Step;
+        }
+        return m_layoutLines > 0 && lines >= size_t(m_layoutLines);
     }
 
-    bool Certain(size_t first, bool resync, TCut &cut)
+    // The first lines ahead and the values they hold.
+    struct TSpan {
+        size_t Lines = 0;
+        int Values = 0;
+    };
+
+    // The lines ahead up to `target` values, or up to a line of one value
+    // that begins the next block.
+    TSpan Gather(int target, bool depthRead, double depth)
     {
-        return m_layout == TLayout::DepthAlone ? CertainAlone(first, resync, cut) : CertainWith(first, resync, cut);
+        TSpan span{1, m_ahead.front().Tokens};
+        while (span.Values < target && Peek(span.Lines)) {
+            const TLine &line = m_ahead[span.Lines];
+            if (line.Tokens == 1 && BeginsBlock(span.Lines, depthRead, depth, line))
+                break;
+            span.Values += line.Tokens;
+            ++span.Lines;
+        }
+        return span;
     }
 
-    // -- Depths on lines of their own --------------------------------------
-
-    // The values' lines of a block whose depth is the line `first`.
-    bool BlockAlone(size_t first, TSpan &values)
+    // Whether the lines ahead can be one block as a file of depths on lines
+    // of their own writes it: `target` values, and after them the data ends
+    // or a line of one value follows that can be the next depth.
+    bool Whole(const TSpan &span, int target, bool depthRead, double depth)
     {
-        double depth = 0;
-        if (!OneValue(first, depth))
+        if (span.Values != target)
             return false;
-        values = Split(first + 1, m_curves - 1);
-        return values.Exact;
-    }
-    // A block of the file's cut at `first`, followed by the end of the data
-    // or by another whose depth can follow its own.
-    bool ShapedPairAlone(size_t first)
-    {
-        TSpan values;
-        double depth = 0;
-        if (!BlockAlone(first, values) || !Shaped(first + 1, values.End) || !OneValue(first, depth))
-            return false;
-        TSpan next;
-        double nextDepth = 0;
-        return !Peek(values.End) || (BlockAlone(values.End, next) && Shaped(values.End + 1, next.End) &&
-                                     OneValue(values.End, nextDepth) && CouldFollow(depth, nextDepth));
-    }
-    // The lines from `first` hold the values of a block without its depth
-    // line, cut as the file's blocks are, and a block whose depth does not go
-    // back from `depth` follows them (or the data ends).
-    bool DepthlessAlone(size_t first, double depth, size_t &end)
-    {
-        if (m_curves < 2)
-            return false;
-        const TSpan values = Split(first, m_curves - 1);
-        if (!values.Exact || (m_ambiguous ? !Shaped(first, values.End) : HasOneValueLine(first, values.End)))
-            return false;
-        end = values.End;
-        if (!Peek(values.End))
+        if (!Peek(span.Lines))
             return true;
-        TSpan next;
-        double nextDepth = 0;
-        return BlockAlone(values.End, next) && OneValue(values.End, nextDepth) && Fit(depth, nextDepth) != TFit::No;
+        const TLine &next = m_ahead[span.Lines];
+        double value = 0;
+        return next.Tokens == 1 && !(depthRead && Number(next, value) && Fit(depth, value) == TFit::No);
     }
-    // Whether a depth follows the depths read: the one the header declares
-    // first, one step on or back where a step is known, else not against
-    // their order.
-    bool StepsIn(double depth) const
+
+    // The block ahead, where depths stand on lines of their own, when its
+    // lines cannot be one block: the lines before the first line of one value
+    // among them, after its depth, at which a whole block begins; the lines
+    // as they are when there is none, or when the block is short of values
+    // (the step or the end of the data told where it ends).
+    TSpan Settled(const TSpan &span, bool depthRead, double depth)
     {
-        if (!m_havePrevDepth)
-            return std::fabs(depth - m_start) <= 1e-6 * std::max(1.0, std::fabs(m_start));
-        if (KnownStep() == 0)
-            return Fit(m_prevDepth, depth) != TFit::No;
-        return Fit(m_prevDepth, depth) == TFit::Step;
+        if (span.Values < m_curves)
+            return span;
+        const bool depthKnown = depthRead || m_havePrevDepth;
+        const double before = depthRead ? depth : m_prevDepth;
+        // The lines from k up to `end` hold `ahead` values, the fewest lines
+        // from k that hold one value per curve; each line is summed once.
+        int values = m_ahead.front().Tokens;
+        size_t end = 1;
+        int ahead = 0;
+        for (size_t k = 1; k < span.Lines; ++k) {
+            while (ahead < m_curves && Peek(end))
+                ahead += m_ahead[end++].Tokens;
+            double value = 0;
+            if (m_ahead[k].Tokens == 1 && Number(m_ahead[k], value) &&
+                !(depthKnown && Fit(before, value) == TFit::No) && ahead == m_curves && NextDepthFits(end, value))
+                return {k, values};
+            values += m_ahead[k].Tokens;
+            ahead -= m_ahead[k].Tokens;
+        }
+        return depthRead ? WithValuesAfter(span, depth) : span;
     }
-    // Whether a depth on line `first` ahead lies on the grid of the step,
-    // after the last depth read (from the first declared where none was), by
-    // no more steps than the blocks the lines since then could hold.
-    bool OnTheGrid(double depth, size_t first) const
+
+    // A block of one value per curve followed by lines of one value that
+    // cannot be the next depth: those lines are values too many of it when
+    // the depth one step after its own follows them, unless they hold the
+    // values of one depth whose line is lost.
+    TSpan WithValuesAfter(const TSpan &span, double depth)
     {
-        const double step = KnownStep();
-        if (step == 0 || !OnGrid(m_havePrevDepth ? m_prevDepth : m_start - step, depth))
-            return false;
-        const double steps = std::round((depth - (m_havePrevDepth ? m_prevDepth : m_start - step)) / step);
-        // A block cut short holds a line or two: the depth alone, the depth
-        // and a line of values.
-        const size_t fewestLines = m_layout == TLayout::DepthAlone && m_curves > 1 ? 2 : 1;
-        return steps <= double((m_linesSinceDepth + first) / fewestLines + (m_havePrevDepth ? 1 : 2));
+        TSpan longer = span;
+        double value = 0;
+        // Looked for no further than the values of one block, which keeps
+        // the lines held ahead to about two blocks.
+        while (longer.Values < 2 * m_curves && Peek(longer.Lines) && m_ahead[longer.Lines].Tokens == 1 &&
+               Number(m_ahead[longer.Lines], value) && Fit(depth, value) == TFit::No) {
+            ++longer.Lines;
+            ++longer.Values;
+        }
+        const bool depthLost =
+            longer.Values - span.Values == m_curves - 1 && (!Peek(longer.Lines) || m_ahead[longer.Lines].Tokens == 1);
+        const bool stepFollows = Peek(longer.Lines) && m_ahead[longer.Lines].Tokens == 1 &&
+                                 Number(m_ahead[longer.Lines], value) && Fit(depth, value) == TFit::Step;
+        return span.Values == m_curves && longer.Lines > span.Lines && stepFollows && !depthLost ? longer : span;
     }
-    // Where no depth before tells: the block at `first` (of depth `depth`)
-    // is of the file's cut and the depth after it follows one step on, or
-    // the data ends after it.
-    bool StepsOnTwice(size_t first, double depth)
+
+    // Whether the line ahead at `index` can be the depth after `depth`: one
+    // value that does not go against the order of the depths; also true when
+    // the data ends before it.
+    bool NextDepthFits(size_t index, double depth)
     {
-        TSpan values;
         double next = 0;
-        if (!BlockAlone(first, values) || !Shaped(first + 1, values.End))
-            return false;
-        return !Peek(values.End) || (OneValue(values.End, next) && Fit(depth, next) == TFit::Step);
-    }
-    // Lines from `first` to the end of the data that hold fewer values than
-    // a block: a last block cut short, which cannot be a part of the one
-    // before (that one holds its values already).
-    bool ShortTail(size_t first, size_t &end)
-    {
-        int64_t values = 0;
-        size_t k = first;
-        for (; Peek(k) && values < m_curves; ++k)
-            values += Tokens(k);
-        if (Peek(k) || values >= m_curves)
-            return false;
-        end = k;
-        return true;
-    }
-    bool CertainAlone(size_t first, bool resync, TCut &cut)
-    {
-        TSpan values;
-        if (!BlockAlone(first, values))
-            return false;
-        OneValue(first, cut.Depth);
-        const double depth = cut.Depth;
-        const bool shaped = Shaped(first + 1, values.End);
-        // Lines of one value among the values could be depths as well.
-        const bool ambiguous = m_ambiguous || HasOneValueLine(first + 1, values.End);
-        double nextDepth = 0;
-        const bool atEnd = !Peek(values.End);
-        const bool nextRead = !atEnd && OneValue(values.End, nextDepth);
-        size_t end = 0;
-        if (ambiguous) {
-            // Where a line of one value may be a value too, the depths tell
-            // where blocks begin: a block follows the depth before it by a
-            // step, or lies on the grid of the step with the next depth one
-            // step on; a block cut otherwise than the file's needs both.
-            const bool stepOut = nextRead && Fit(depth, nextDepth) == TFit::Step;
-            // The first block: its depth is the first one declared, or the
-            // depths of the next two blocks step on from it.
-            const bool stepIn =
-                !resync && (StepsIn(depth) || (!m_havePrevDepth && stepOut && StepsOnTwice(values.End, nextDepth)));
-            if (!(shaped ? stepIn || (OnTheGrid(depth, first) && stepOut && StepsOnTwice(values.End, nextDepth))
-                         : stepIn && (atEnd || stepOut)))
-                return false;
-        } else if (m_havePrevDepth && Fit(m_prevDepth, depth) == TFit::No && DepthlessAlone(first, m_prevDepth, end)) {
-            // A depth against the order of the depths before it that may as
-            // well be the first value of a block that lost its depth line.
-            return false;
-        }
-        cut.DepthlessEnd = 0;
-        if (!atEnd) {
-            TSpan next;
-            const bool nextBlock = ambiguous ? BlockAlone(values.End, next) && nextRead && CouldFollow(depth, nextDepth)
-                                             : Tokens(values.End) == 1;
-            if (!nextBlock && !DepthlessAlone(values.End, depth, cut.DepthlessEnd) &&
-                !ShortTail(values.End, cut.DepthlessEnd))
-                return false;
-        }
-        if (ambiguous) {
-            // No line of one value among them begins another block of the
-            // file's cut whose depth follows this one (where what follows the
-            // block is no block, at any distance).
-            const bool broad = cut.DepthlessEnd != 0;
-            for (size_t k = first + 1; k < values.End; ++k) {
-                double value = 0;
-                if (OneValue(k, value) && (broad ? Fit(depth, value) != TFit::No : CouldFollow(depth, value)) &&
-                    ShapedPairAlone(k))
-                    return false;
-            }
-        }
-        cut.End = values.End;
-        return true;
-    }
-
-    // -- Depths with the first values --------------------------------------
-
-    bool BlockWith(size_t first, TSpan &block)
-    {
-        if (!Peek(first) || Tokens(first) < 2)
-            return false;
-        block = Split(first, m_curves);
-        return block.Exact && Shaped(first, block.End);
-    }
-    bool CertainWith(size_t first, bool resync, TCut &cut)
-    {
-        TSpan block;
-        if (!BlockWith(first, block) || !FirstValue(first, cut.Depth))
-            return false;
-        const double depth = cut.Depth;
-        if (m_havePrevDepth && Fit(m_prevDepth, depth) == TFit::No)
-            return false;
-        // After lines left out nothing marks where a block begins: only the
-        // grid of the step does.
-        if (resync && (!OnTheGrid(depth, first) || !Peek(block.End)))
-            return false;
-        cut.DepthlessEnd = 0;
-        if (Peek(block.End)) {
-            TSpan next;
-            double nextDepth = 0;
-            const bool nextBlock =
-                BlockWith(block.End, next) && FirstValue(block.End, nextDepth) &&
-                (resync ? Fit(depth, nextDepth) == TFit::Step
-                        : (m_step != 0 ? OnGrid(depth, nextDepth) : Fit(depth, nextDepth) != TFit::No));
-            if (!nextBlock && (resync || !ShortTail(block.End, cut.DepthlessEnd)))
-                return false;
-        }
-        if (KnownStep() != 0) {
-            // No line inside begins another block of the file's cut one step on.
-            for (size_t k = first + 1; k < block.End; ++k) {
-                TSpan other;
-                TSpan after;
-                double value = 0;
-                if (BlockWith(k, other) && FirstValue(k, value) && Fit(depth, value) == TFit::Step &&
-                    (!Peek(other.End) || BlockWith(other.End, after)))
-                    return false;
-            }
-        }
-        cut.End = block.End;
-        return true;
-    }
-
-    // -- The layout ----------------------------------------------------------
-
-    // Every line full but the last: the values' lines of a block whose depth
-    // stands alone, or all lines of a block whose depth stands with its
-    // values, where no line but the last holds one value.
-    static bool FullButLast(const std::vector<int> &lines, bool depthWithValues)
-    {
-        if (lines.size() < 2)
-            return !(depthWithValues && (lines.empty() || lines[0] < 2));
-        const size_t from = depthWithValues ? 1 : 0;
-        for (size_t k = 0; k + 1 < lines.size(); ++k) {
-            if (depthWithValues && lines[k] < 2)
-                return false;
-            if (k >= from && lines[k] != lines[from])
-                return false;
-        }
-        return depthWithValues || lines.back() <= lines[0];
-    }
-    std::vector<int> Cut(size_t first, size_t end) const
-    {
-        std::vector<int> lines;
-        for (size_t k = first; k < end; ++k)
-            lines.push_back(Tokens(k));
-        return lines;
-    }
-    // The cut most blocks of the layout share among the first lines (the
-    // first one seen of those most share), preferring one whose lines are
-    // full but the last.
-    std::optional<std::vector<int>> CommonCut(size_t window, TLayout layout)
-    {
-        std::vector<std::pair<std::vector<int>, int>> seen;
-        for (size_t k = 0; k < window; ++k) {
-            std::vector<int> lines;
-            if (layout == TLayout::DepthAlone) {
-                TSpan values;
-                if (!BlockAlone(k, values) || (Peek(values.End) && Tokens(values.End) != 1))
-                    continue;
-                lines = Cut(k + 1, values.End);
-            } else {
-                if (Tokens(k) < 2)
-                    continue;
-                const TSpan block = Split(k, m_curves);
-                if (!block.Exact)
-                    continue;
-                lines = Cut(k, block.End);
-                if (!FullButLast(lines, true))
-                    continue;
-                if (Peek(block.End)) {
-                    // Followed by a block cut alike, or by fewer values than
-                    // a block up to the end of the data.
-                    const TSpan next = Split(block.End, m_curves);
-                    const bool tail = !next.Exact && !Peek(next.End) && TokensFrom(block.End) < m_curves;
-                    if (!tail && (!next.Exact || Cut(block.End, next.End) != lines))
-                        continue;
-                }
-            }
-            if (layout == TLayout::DepthAlone && std::find(lines.begin(), lines.end(), 1) != lines.end())
-                m_oneValueLinesSeen = true;
-            auto found = std::find_if(seen.begin(), seen.end(), [&](const auto &s) { return s.first == lines; });
-            if (found == seen.end())
-                seen.emplace_back(std::move(lines), 1);
-            else
-                ++found->second;
-        }
-        const std::pair<std::vector<int>, int> *best = nullptr;
-        for (const bool full : {true, false}) {
-            for (const auto &s : seen)
-                if ((!full || FullButLast(s.first, layout == TLayout::DepthWithValues)) &&
-                    (!best || s.second > best->second))
-                    best = &s;
-            if (best)
-                return best->first;
-        }
-        return std::nullopt;
-    }
-    // The depths of the first four blocks of the file's cut that follow one
-    // another among the first lines (of the most that do, where none are four).
-    std::vector<double> FirstDepths(size_t window)
-    {
-        std::vector<double> run;
-        std::vector<double> longest;
-        for (size_t k = 0; k < window && Peek(k) && run.size() < 4;) {
-            TSpan span;
-            double depth = 0;
-            const bool block = m_layout == TLayout::DepthAlone
-                                   ? BlockAlone(k, span) && Shaped(k + 1, span.End) && OneValue(k, depth)
-                                   : BlockWith(k, span) && FirstValue(k, depth);
-            if (!block) {
-                run.clear();
-                ++k;
-                continue;
-            }
-            run.push_back(depth);
-            if (run.size() > longest.size())
-                longest = run;
-            k = span.End;
-        }
-        return longest;
-    }
-    // At least three depths that go one way by one step each, the step
-    // declared where there is one.
-    bool Stepping(const std::vector<double> &depths) const
-    {
-        if (depths.size() < 3)
-            return false;
-        const double step = m_step != 0 ? m_step : depths[1] - depths[0];
-        // Where no step is declared, four depths must show it.
-        if (m_step == 0 && depths.size() < 4)
-            return false;
-        if (step == 0)
-            return false;
-        for (size_t k = 1; k < depths.size(); ++k)
-            if (std::fabs(depths[k] - depths[k - 1] - step) > std::fabs(step) * 1e-3)
-                return false;
-        return true;
-    }
-    [[noreturn]] void Refuse() const
-    {
-        throw ELASException(
-            QStringLiteral("Fatal Error: the wrapped data from line %1 on do not show which values belong to which "
-                           "depth; the file is not read.")
-                .arg(m_ahead.front().No));
-    }
-    void DecideLayout()
-    {
-        size_t window = 0;
-        for (int64_t values = 0; values < 8 * int64_t(m_curves) + 8 && Peek(window);)
-            values += Tokens(window++);
-        const std::optional<std::vector<int>> alone = CommonCut(window, TLayout::DepthAlone);
-        if (Tokens(0) == 1 || m_curves < 2) {
-            if (!alone)
-                Refuse();
-            SetLayout(TLayout::DepthAlone, *alone);
-            StepOfTheDepths(window);
-            return;
-        }
-        // A first line of several values: the depth stands with them, or the
-        // first block lost its depth line.
-        const std::optional<std::vector<int>> with = CommonCut(window, TLayout::DepthWithValues);
-        const bool aloneFull = alone && FullButLast(*alone, false);
-        bool withSteps = false;
-        if (with) {
-            SetLayout(TLayout::DepthWithValues, *with);
-            withSteps = Stepping(FirstDepths(window));
-        }
-        if (aloneFull) {
-            SetLayout(TLayout::DepthAlone, *alone);
-            const bool aloneSteps = Stepping(FirstDepths(window));
-            // Both fit the lines and the depths do not decide, or the depths
-            // of blocks whose first lost its depth line do not go by steps.
-            if (with ? withSteps == aloneSteps : !aloneSteps)
-                Refuse();
-            if (with && withSteps)
-                AlignWith(*with);
-            else
-                StepOfTheDepths(window);
-            return;
-        }
-        if (!with)
-            Refuse();
-        AlignWith(*with);
-    }
-    // Depths with the values: nothing but the depths tells where a block
-    // begins, so the blocks from the first line on must go by steps, and
-    // those from no other line of the first block; where the first block is
-    // not one, the blocks from exactly one of its other lines must, and the
-    // lines before them are left out.
-    void AlignWith(const std::vector<int> &shape)
-    {
-        SetLayout(TLayout::DepthWithValues, shape);
-        if (shape.size() < 2)
-            return;  // every line is a block
-        const auto chain = [this](size_t k, bool &toTheEnd) {
-            std::vector<double> depths;
-            TSpan span;
-            double depth = 0;
-            while (depths.size() < 8 && BlockWith(k, span) && FirstValue(k, depth)) {
-                depths.push_back(depth);
-                k = span.End;
-            }
-            toTheEnd = !Peek(k);
-            return depths;
-        };
-        bool toTheEnd = false;
-        const std::vector<double> fromFirst = chain(0, toTheEnd);
-        // Few blocks: those there are, or two one declared step apart.
-        const bool firstSteps = fromFirst.size() >= 3
-                                    ? Stepping(fromFirst)
-                                    : (toTheEnd && !fromFirst.empty()) ||
-                                          (fromFirst.size() == 2 && m_step != 0 &&
-                                           std::fabs(fromFirst[1] - fromFirst[0] - m_step) <= std::fabs(m_step) * 1e-3);
-        size_t other = 0;
-        for (size_t k = 1; k < shape.size(); ++k) {
-            bool ends = false;
-            const std::vector<double> depths = chain(k, ends);
-            if (depths.size() >= 3 ? Stepping(depths) : ends && !depths.empty()) {
-                if (firstSteps || other != 0)
-                    Refuse();
-                other = k;
-            }
-        }
-        if (!firstSteps && other == 0)
-            Refuse();
-        m_leftOutAhead = other;
-    }
-    // Where lines of one value may be depths as well as values and the
-    // header declares no step, the first blocks' depths must show one.
-    void StepOfTheDepths(size_t window)
-    {
-        if (!m_ambiguous || m_step != 0)
-            return;
-        const std::vector<double> depths = FirstDepths(window);
-        if (!Stepping(depths))
-            Refuse();
-        m_step = depths[1] - depths[0];
-    }
-    void SetLayout(TLayout layout, const std::vector<int> &shape)
-    {
-        m_layout = layout;
-        m_shape = shape;
-        m_ambiguous = layout == TLayout::DepthAlone &&
-                      (m_oneValueLinesSeen || std::find(shape.begin(), shape.end(), 1) != shape.end());
+        return !Peek(index) ||
+               (m_ahead[index].Tokens == 1 && Number(m_ahead[index], next) && Fit(depth, next) != TFit::No);
     }
 
     TLineReader &m_lines;
@@ -1262,27 +834,18 @@ private:
     int m_curves;
     double m_step;
     int m_order;
-    double m_start;
     int m_dataOrder = 0;  // of the first two depths read; 0 before
     std::vector<std::string> m_block;
     std::deque<TLine> m_ahead;  // lines read, not yet taken into a block
     bool m_ended = false;
-    TLayout m_layout = TLayout::Unknown;
-    // How the file cuts a block into lines: the values' lines where depths
-    // stand alone, all its lines where they stand with the values.
-    std::vector<int> m_shape;
-    // Depths alone and values' lines of one value, in the file's cut or in
-    // any block among the first: such a line may be a depth.
-    bool m_ambiguous = false;
-    bool m_oneValueLinesSeen = false;
+    int m_depthAlone = -1;  // whether depths stand on lines of their own; -1 before the first line
     bool m_depthless = false;
     bool m_againstOrder = false;
-    bool m_resync = false;      // the lines before were left out
-    size_t m_leftOutAhead = 0;  // lines of a block without its depth line, next
+    int m_layoutLines = 0;  // the lines of the first whole block; 0 before one is read
+    // Without a step declared, the step between the last two depths stands in.
     double m_prevDepth = 0;
     bool m_havePrevDepth = false;
     double m_lastStep = 0;
-    size_t m_linesSinceDepth = 0;  // taken after the block of the last depth read
 };
 
 // What GetMinMaxVals and ExtractData do with one row read: which rows are
@@ -1380,9 +943,7 @@ TLASVar::TLASVar(const QString &line)
     } else {
         Units = TrimControls(CutToken(rest, u' '));
     }
-    // The value ends at the last colon: values such as times and company
-    // names hold colons of their own, descriptions do not.
-    QString value = CutToLastDelim(rest, u':');
+    QString value = SameText(Name, QStringLiteral("DATE")) ? CutToLastDelim(rest, u':') : CutToken(rest, u':');
     Value = TrimControls(value);
     Desc = TrimControls(rest);
 }
@@ -1591,7 +1152,6 @@ void TLASReader::ParseHeader()
                                          "are not UTF-8 read as \uFFFD.");
     if (!m_decoder.NotUtf8 || file.TextBegin() > 0) {
         DropCurvesPastData(file);
-        CheckWrappedLayout(file);
         return;
     }
     const QString fileName = m_fileName;
@@ -1604,24 +1164,6 @@ void TLASReader::ParseHeader()
                           .arg(CodePageCaption(codePage));
     ParseSections(file);
     DropCurvesPastData(file);
-    CheckWrappedLayout(file);
-}
-
-void TLASReader::CheckWrappedLayout(const TReadFile &file)
-{
-    if (!m_wrapped || DataCols.empty())
-        return;
-    const TDataStart data = FindData(file, m_logSet, m_decoder.CodePage);
-    if (data.Offset < 0)
-        return;
-    TLineReader lines(file, data.Offset, file.Size());
-    TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, int(DataCols.size()), Step,
-                        DepthOrder(), Start);
-    try {
-        rows.NextRow();
-    } catch (const ELineTooLong &) {
-        // reading the data names the line
-    }
 }
 
 // The rows of a file may hold values for fewer curves than it defines: when
@@ -1945,7 +1487,7 @@ bool TLASReader::GetMinMaxVals(bool IgnoreNulls)
     if (m_wrapped) {
         results.push_back(newRanges());
         TLineReader lines(file, data.Offset, file.Size());
-        TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, curves, Step, DepthOrder(), Start);
+        TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, curves, Step, DepthOrder());
         rules.WholeBlocks = true;
         while (rows.NextRow()) {
             const TRowRead read = rows.ReadRow(values.data(), curves, nullptr);
@@ -2050,7 +1592,7 @@ int TLASReader::ExtractRows(TLASRows &Data)
         std::vector<double> values(static_cast<size_t>(curves));
         std::vector<double> row(rowSize);
         TLineReader lines(file, data.Offset, file.Size());
-        TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, curves, Step, DepthOrder(), Start);
+        TWrappedBlocks rows(lines, data.Line + 1, NullVal, TDelimiter{m_delimiter}, curves, Step, DepthOrder());
         rules.WholeBlocks = true;
         int64_t rowIndex = 0;
         while (rows.NextRow()) {

@@ -194,9 +194,6 @@ private:
     double DetectUnit(const QString &unitText, bool replace = false);
     // Curves the data rows hold no values for are named and left out.
     void DropCurvesPastData(const TReadFile &file);
-    // A wrapped file whose blocks do not show which values belong to which
-    // depth is refused, naming its first data line.
-    void CheckWrappedLayout(const TReadFile &file);
     // Records a finding of the given line; a fatal one already held is never
     // replaced by a warning, and a warning is kept among HeaderWarnings.
     void Record(int code, int line);

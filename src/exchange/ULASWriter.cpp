@@ -102,17 +102,8 @@ public:
     TDepthsInDataUnit(TLASReader &reader, TUnits held, QStringList &notes) : m_reader(reader), m_saved(reader)
     {
         const double fileLength = reader.DepthUnitLength;
-        if (fileLength == 0) {
-            // Nothing to convert from: the depths are taken as they stand,
-            // which the user is told, naming the unit they now count in.
-            if (held != tuUnknown && !reader.ConvertDepths)
-                notes << QStringLiteral("The file names no unit of its depths: they were imported as they stand, in "
-                                        "%1, the unit of the data already held.")
-                             .arg(DepthUnitWord(held));
-            else if (!reader.ConvertDepths)
-                notes << QStringLiteral("The file names no unit of its depths: they were imported as they stand.");
+        if (fileLength == 0)
             return;
-        }
         const double chosenFactor = ChosenFactor(reader);
         const TUnits chosen = ImportedDepthUnit(reader);
         if (chosen == tuUnknown && reader.ConvertDepths && std::fabs(chosenFactor - 1) > 1e-12)
@@ -200,8 +191,6 @@ void TLASWriter::Import()
                 TheList_Ref->Name = reader.WellName;
             if (UpdateBhInfo)
                 UpdateBoreholeInfo();
-            else
-                WidenDepthRange();
             AddHeaderEntries();
             AddUnits();
             AddCurveTables(rows, rowCount);
@@ -225,29 +214,23 @@ void TLASWriter::Import()
     m_warnings += m_unitNotes;
 }
 
-void TLASWriter::WidenDepthRange()
-{
-    // The borehole information is kept, but a data file that held depths
-    // before takes the file's range into its own, so that its header still
-    // spans its tables.
-    if (!m_heldDepths)
-        return;
-    const TLASReader &reader = *LasImp_Ref;
-    TQDDataModule &module = *TheList_Ref;
-    const double factor = ChosenFactor(reader);
-    module.TopDepth = std::min({module.TopDepth, reader.Start * factor, reader.Stop * factor});
-    module.BaseDepth = std::max({module.BaseDepth, reader.Start * factor, reader.Stop * factor});
-}
-
 void TLASWriter::UpdateBoreholeInfo()
 {
     const TLASReader &reader = *LasImp_Ref;
     TQDDataModule &module = *TheList_Ref;
     ZardozStatus(QStringLiteral("Updating Borehole Information:..."));
-    // The file's first and last depth, in the unit the depths are imported in.
+    // In the unit the depths are imported in. A data file that held depths
+    // before keeps its range, widened to take the file's.
     const double factor = ChosenFactor(reader);
-    module.TopDepth = reader.Start * factor;
-    module.BaseDepth = reader.Stop * factor;
+    const double start = reader.Start * factor;
+    const double stop = reader.Stop * factor;
+    if (m_heldDepths) {
+        module.TopDepth = std::min({module.TopDepth, start, stop});
+        module.BaseDepth = std::max({module.BaseDepth, start, stop});
+    } else {
+        module.TopDepth = start;
+        module.BaseDepth = stop;
+    }
     // The hole's top is the ground; a file that gives no ground elevation
     // has its top where its depths count from.
     const TLasElevations elevations = ReadLasElevations(reader, ImportedDepthUnit(reader));

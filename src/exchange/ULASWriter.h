@@ -45,9 +45,6 @@ public:
 
 private:
     void UpdateBoreholeInfo();
-    // Without the update: the range of a data file that held depths widened
-    // to take the file's.
-    void WidenDepthRange();
     void AddHeaderEntries();
     // The depth unit and each curve's unit and description, kept in the data file.
     void AddUnits();

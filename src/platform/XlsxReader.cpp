@@ -770,14 +770,6 @@ bool TXlsxReader::ReadRow(const pugi::xml_node &row, TSheetReading &reading)
             int64_t index = 0;
             if (ParseIndex(value, index) && size_t(index) < m_sharedEnds.size() &&
                 !SharedString(size_t(index)).empty()) {
-                // The text is kept once, however many cells show it; what
-                // the cells show together is bounded all the same, as a
-                // reader of the cells takes each one's text.
-                m_cellTextBytes += int64_t(SharedString(size_t(index)).size());
-                if (m_cellTextBytes > m_options.MaxCellTextBytes)
-                    return Refuse(QStringLiteral("The workbook '%1' is not read: the texts its cells show come to "
-                                                 "more than %2 MB, more than a workbook of data holds.")
-                                      .arg(m_fileName, SizeInMegabytes(m_options.MaxCellTextBytes)));
                 uint32_t &local = reading.SharedIndex[size_t(index)];
                 if (local == kNoText)
                     local = store.AddText(SharedString(size_t(index)));

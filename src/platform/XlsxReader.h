@@ -102,7 +102,6 @@ private:
     std::string m_sharedBytes;
     std::vector<size_t> m_sharedEnds;
     int64_t m_cellCount = 0;
-    int64_t m_cellTextBytes = 0;        // of shared texts, once for every cell that shows one
     std::vector<uint8_t> m_styleKinds;  // per cell style: plain, date, text or duration
     std::vector<QString> m_styleCodes;  // per cell style: the format code of a duration
 };

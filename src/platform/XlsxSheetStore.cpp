@@ -9,9 +9,6 @@
 namespace {
 
 constexpr size_t kChunkBytes = 64 * 1024;
-// Texts from this length on are decoded once and shared; shorter ones cost
-// less to decode again than to keep.
-constexpr size_t kDecodedOnceFrom = 4096;
 
 }  // namespace
 
@@ -89,12 +86,7 @@ uint32_t TXlTextPool::Add(std::string_view utf8)
 QString TXlTextPool::Text(uint32_t index) const
 {
     const std::string_view text = m_texts[index];
-    if (text.size() < kDecodedOnceFrom)
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    QString &decoded = m_decoded[index];
-    if (decoded.isNull())
-        decoded = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    return decoded;
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // ---- cells ------------------------------------------------------------------

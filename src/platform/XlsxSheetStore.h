@@ -16,7 +16,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // Texts of one sheet, each stored once, addressed by a small index.
@@ -49,9 +48,6 @@ private:
         uint32_t Index = 0;
     };
     std::vector<TSlot> m_slots;
-    // Long texts decoded once and handed out shared, so that the cells of
-    // one text cost one copy of it, not one each.
-    mutable std::unordered_map<uint32_t, QString> m_decoded;
 };
 
 class TXlSheetStore {

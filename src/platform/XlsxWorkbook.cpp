@@ -83,11 +83,6 @@ TXlValue TXlWorksheet::Cell(int row, int col) const
     return m_store->Value(row, col);
 }
 
-bool TXlWorksheet::HasValue(int row, int col) const
-{
-    return m_store->Find(row, col) != nullptr;
-}
-
 void TXlWorksheet::SetCell(int row, int col, const TXlValue &value)
 {
     m_store->Set(row, col, value);

@@ -70,11 +70,6 @@ struct TXlReadOptions {
     // Refuses workbooks holding more cells with a value, or more shared texts
     // (each costs less than a cell), than memory holds.
     int64_t MaxCells = XlCellsMemoryHolds();
-    // Refuses workbooks whose cells show more text than this, a shared text
-    // counted for every cell that shows it: a small file whose one long text
-    // fills thousands of cells would otherwise expand without bound in every
-    // reader that takes the cells' texts.
-    int64_t MaxCellTextBytes = int64_t(1) << 30;
     int64_t MaxSharedStrings = XlCellsMemoryHolds();
 };
 
@@ -104,8 +99,6 @@ public:
     // Rows and columns from 1; outside the sheet a cell reads as empty. Cells
     // are stored compactly, so a cell is handed out as a value of its own.
     TXlValue Cell(int row, int col) const;
-    // Whether the cell holds a value, without making the value.
-    bool HasValue(int row, int col) const;
     // Cells outside the grid are ignored; an empty text clears the cell, as
     // the spreadsheet keeps no empty texts.
     void SetCell(int row, int col, const TXlValue &value);

@@ -961,69 +961,6 @@ TEST_F(DbfBlockReaderTest, BinaryMemoReferencesReadTheirTexts)
     EXPECT_EQ(Rows(reader.Block(), 2), (QList<QStringList>{{"Soft brown CLAY", "Sand"}, {"", "Clay"}}));
 }
 
-// Records that all point to one memo text: the text is read once, every
-// row holds it, and the texts the rows hold together are bounded: a table
-// past the bound is refused, its message stating it. A memo whose block lies
-// past the end of the memo file empties its own cell and is named; the
-// other records are read.
-TEST_F(DbfBlockReaderTest, MemoTextsAreBoundedAndOneThatCannotBeReadCostsItsCellOnly)
-{
-    std::vector<uint32_t> blocks;
-    const QByteArray text(10000, 'm');
-    write(MemoImage('F', {text}, blocks), QStringLiteral("memo.fpt"));
-    const auto table = [&](int records, uint32_t badBlock = 0) {
-        std::vector<DbfRecord> rows;
-        for (int r = 0; r < records; ++r) {
-            QByteArray reference(4, '\0');
-            PutU32(reference, 0, r == 1 && badBlock ? badBlock : blocks.front());
-            rows.push_back({{reference, QByteArray::number(r).leftJustified(6)}});
-        }
-        return write(DbfImage({{"NOTES", 'M', 4}, {"KEY", 'C', 6}}, rows, 0x30), QStringLiteral("memo.dbf"));
-    };
-    struct Case {
-        const char *what;
-        int records;
-        uint32_t badBlock;
-        bool refused;
-        int emptyCells;
-    } cases[] = {
-        {"under the bound", 5, 0, false, 0},
-        {"past the bound", 12, 0, true, 0},
-        {"a memo past the end of the memo file", 5, 9999, false, 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        TDBFReadr dbf;
-        dbf.MostMemoChars = 10 * text.size();
-        dbf.SetFilename(table(c.records, c.badBlock));
-        bool read = false;
-        try {
-            read = dbf.NextBlock();
-        } catch (const Exception &refused) {
-            EXPECT_TRUE(c.refused);
-            EXPECT_TRUE(QString::fromUtf8(refused.what())
-                            .contains(QStringLiteral("the texts of its memo fields come to more than 0.191 MB")))
-                << refused.what();
-            continue;
-        }
-        ASSERT_TRUE(read);
-        EXPECT_FALSE(c.refused);
-        const TInputBlock &block = dbf.Block();
-        ASSERT_EQ(block.LineCount(), c.records);
-        int empty = 0;
-        for (int r = 0; r < c.records; ++r) {
-            empty += block.Cell(r, 0).isEmpty() ? 1 : 0;
-            EXPECT_TRUE(block.Cell(r, 0).isEmpty() || block.Cell(r, 0) == QString::fromLatin1(text));
-            EXPECT_EQ(block.Cell(r, 1).trimmed(), QString::number(r));
-        }
-        EXPECT_EQ(empty, c.emptyCells);
-        if (c.emptyCells > 0) {
-            EXPECT_TRUE(log().contains(QStringLiteral("record 2, field NOTES: its memo text is left empty")))
-                << log().toStdString();
-        }
-    }
-}
-
 // A large table's text is built in several pieces: rows on either side of
 // every piece's end read as they were stored.
 TEST_F(DbfBlockReaderTest, RowsOfALargeTableReadRightAcrossItsPiecesOfText)

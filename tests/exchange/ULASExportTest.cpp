@@ -1,5 +1,4 @@
 #include "exchange/ULASExport.h"
-#include "exchange/ULASReader.h"
 
 #include "data/FieldData.h"
 #include "data/IntervalData.h"
@@ -141,34 +140,6 @@ TEST(LasHeaderLineTest, DataInColumn13AndTheColonInColumn42)
                                 QString::fromUtf8(c.description)),
                   QString::fromUtf8(c.expected))
             << c.mnemonic;
-}
-
-// A header line written reads back as the data file held it: a unit with
-// blanks keeps its words joined (the format ends a unit at its first blank),
-// a value holding colons keeps them, and a description's colons, which would
-// end the value, are written as semicolons.
-TEST(LasHeaderLineTest, WrittenLinesReadBackAsTheyWereGiven)
-{
-    struct Case {
-        const char *units, *data, *description;
-        const char *units2, *data2, *description2;  // as read back
-    } cases[] = {
-        {"deg C", "", "Temperature", "deg_C", "", "Temperature"},
-        {" m  /  s ", "12", "Speed", "m_/_s", "12", "Speed"},
-        {"", "12:30", "time started", "", "12:30", "time started"},
-        {"", "Acme: Logging Ltd", "service company", "", "Acme: Logging Ltd", "service company"},
-        {"GAPI", "", "Gamma: corrected", "GAPI", "", "Gamma; corrected"},
-        {"g/cm3", "45 350 02 00", "Density: bulk: final", "g/cm3", "45 350 02 00", "Density; bulk; final"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.units);
-        const TLASVar var(LASHeaderLine(QStringLiteral("CURV"), QString::fromUtf8(c.units), QString::fromUtf8(c.data),
-                                        QString::fromUtf8(c.description)));
-        EXPECT_EQ(var.Name, "CURV");
-        EXPECT_EQ(var.Units, c.units2);
-        EXPECT_EQ(var.Value, c.data2);
-        EXPECT_EQ(var.Desc, c.description2);
-    }
 }
 
 TEST(LasHeaderLineTest, RecordsTakeAnIdentifierInCapitalsAndTheSectionLetter)

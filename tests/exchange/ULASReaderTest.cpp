@@ -1,7 +1,6 @@
 #include "exchange/ULASReader.h"
 
 #include "exchange/LasTestSupport.h"
-#include "exchange/LasWrappedFiles.h"
 #include "platform/CodePageChoice.h"
 #include "platform/Encoding.h"
 #include "platform/LineReader.h"
@@ -35,12 +34,7 @@ TEST(LasVarTest, HeaderLinesCutIntoNameUnitsValueAndDescription)
 {
     const VarCase cases[] = {
         {"DATE.   13-DEC-86 12:30:00 : LOG DATE", "DATE", "", "13-DEC-86 12:30:00", "LOG DATE"},
-        // Every value ends at the last colon of its line, whatever the name.
-        {"TIME.   13-DEC-86 12:30:00 : LOG DATE", "TIME", "", "13-DEC-86 12:30:00", "LOG DATE"},
-        {"TIME. 12:30 : time started", "TIME", "", "12:30", "time started"},
-        {"SRVC. Acme: Logging Ltd : service company", "SRVC", "", "Acme: Logging Ltd", "service company"},
-        {"URL. http://example.org:8080/log :", "URL", "", "http://example.org:8080/log", ""},
-        {"COMP.   Harrow: Drilling", "COMP", "", "Harrow", "Drilling"},
+        {"TIME.   13-DEC-86 12:30:00 : LOG DATE", "TIME", "", "13-DEC-86 12", "30:00 : LOG DATE"},
         {"STRT.M 1670.0 : START DEPTH", "STRT", "M", "1670.0", "START DEPTH"},
         {"STRT. 1670.0 :", "STRT", "", "1670.0", ""},
         {"JUST A NAME", "JUST A NAME", "", "", ""},
@@ -442,10 +436,7 @@ TEST_F(LasDataTest, RowsAsTheOptionsMakeThem)
          false,
          [](TLASReader &r) { r.DataCols[1]->Include = false; },
          {1, 3, 4, 6}},
-        // The second block cut otherwise than the first, into lines of one
-        // value that could be depths, and its depth no step after the first:
-        // its boundaries are not certain, and it is left out.
-        {"wrapped rows go on over lines", {"1", "2 3", "4", "5", "6"}, true, none, {1, 2, 3}},
+        {"wrapped rows go on over lines", {"1", "2 3", "4", "5", "6"}, true, none, {1, 2, 3, 4, 5, 6}},
         {"a wrapped row cut short by the end of the file is left out", {"1 2 3", "4", "#", ""}, true, none, {1, 2, 3}},
         {"wrapped: every row begins on a new line; one with a value too many cannot tell which and is left out",
          {"1 2 3 99", "4 5", "6"},
@@ -1154,12 +1145,11 @@ QStringList CurveLines(int values)
 }
 
 // Wrapped blocks of every shape, one of them a value short or a value too
-// many: no value passes into another curve or row, and every block left out
-// is named. Where no line of values holds one value alone, a line of one
-// value is a depth: the faulty block is left out whole and named at its
-// first line, and every other block reads as written. Where lines of values
-// of one value stand among the depths, they may be depths too, and a block
-// whose boundaries the depths do not make certain is left out and named.
+// many: that block is left out whole and named at its first line, and every
+// other block reads as written, so no value passes into another curve or
+// row. A short block is told by the depth step declared or, from the second
+// block on, by the step between the depths before it; where the depths after
+// it jump ahead, by the values the lines hold.
 RC_GTEST_PROP(LasWrappedBlocksTest, ABlockOfTheWrongCountIsLeftOutWholeAndNamed, ())
 {
     const int values = *rc::gen::inRange(1, 13);  // besides the depth
@@ -1179,8 +1169,6 @@ RC_GTEST_PROP(LasWrappedBlocksTest, ABlockOfTheWrongCountIsLeftOutWholeAndNamed,
     QStringList data;
     Rows expected;
     int64_t faultyLine = 0;
-    las_wrapped::File file;
-    bool oneValueLines = false;
     for (int b = 0; b < blocks; ++b) {
         const double depth = 100 + 0.5 * b + (gapAfterFault && b > faulty ? 7 : 0);
         std::vector<double> row;
@@ -1214,36 +1202,17 @@ RC_GTEST_PROP(LasWrappedBlocksTest, ABlockOfTheWrongCountIsLeftOutWholeAndNamed,
             lines.back() << QStringLiteral("-1.25");  // on the block's last line, as a writer puts it
         if (b == faulty)
             faultyLine = headerLines + data.size() + 1;
-        las_wrapped::Block block;
-        block.Row = row;
-        block.Row.insert(block.Row.begin(), depth);
-        block.Faulty = b == faulty && fault != 0;
-        block.FirstLine = headerLines + data.size() + 1;
         data << QString::number(depth, 'f', 1);
-        for (const QStringList &line : lines) {
+        for (const QStringList &line : lines)
             if (!line.isEmpty())
                 data << line.join(u' ');
-            oneValueLines = oneValueLines || line.size() == 1;
-        }
-        block.LastLine = headerLines + data.size();
-        file.Blocks.push_back(block);
     }
     text += (data.join(u'\n') + u'\n').toUtf8();
     TLASReader reader;
-    las_wrapped::Outcome outcome;
-    try {
-        outcome.Rows = ReadAll(text, reader);
-    } catch (const ELASException &refused) {
-        outcome.Refused = true;
-        outcome.Message = QString::fromUtf8(refused.what());
-    }
+    const Rows rows = ReadAll(text, reader);
+    RC_ASSERT(rows == expected);
     const std::vector<int64_t> named = reader.DataFindings().Lines(TLASDataFindings::dfValueCount);
-    outcome.Named = named;
-    RC_ASSERT(las_wrapped::Violations(file, outcome, size_t(values) + 1).isEmpty());
-    if (!oneValueLines) {
-        RC_ASSERT(outcome.Rows == expected);
-        RC_ASSERT(named == (fault == 0 ? std::vector<int64_t>{} : std::vector<int64_t>{faultyLine}));
-    }
+    RC_ASSERT(named == (fault == 0 ? std::vector<int64_t>{} : std::vector<int64_t>{faultyLine}));
 }
 
 // Wrapped and delimited blocks as the peers read them: a block one value
@@ -1292,11 +1261,9 @@ TEST(LasBlocksTest, RowsOfBlocksAndCellsAsTheyStand)
          {100, 1, 2, 3, 101, 7, 8, 9},
          {18},
          {}},
-        // Every value on its own line: after the short block no depth steps
-        // on to tell where a block begins before the data ends.
         {"wrapped over lines of one value",
          wrapped + "100\n1\n2\n3\n100.5\n4\n5\n101\n7\n8\n9\n",
-         {100, 1, 2, 3},
+         {100, 1, 2, 3, 101, 7, 8, 9},
          {20},
          {}},
         {"tabs, every cell",
@@ -1344,12 +1311,11 @@ TEST(LasBlocksTest, RowsOfBlocksAndCellsAsTheyStand)
 // with the first values read block by block as before.
 TEST(LasBlocksTest, WrappedBlocksShortOrLongNeverMoveAValue)
 {
-    // The header declares the first depth of the data.
-    const auto header = [](const char *step, const char *start = "STRT.M  100.0") {
-        return las_test::LasText({}, true, CurveLines(3)).replace("STEP.M  0.5", step).replace("STRT.M  100.0", start);
+    const auto header = [](const char *step) {
+        return las_test::LasText({}, true, CurveLines(3)).replace("STEP.M  0.5", step);
     };
-    const QByteArray step1 = header("STEP.M  1", "STRT.M  1");
-    const QByteArray step0 = header("STEP.M  0", "STRT.M  1");
+    const QByteArray step1 = header("STEP.M  1");
+    const QByteArray step0 = header("STEP.M  0");
     const QByteArray halfStep = header("STEP.M  0.5");
     struct Case {
         const char *what;
@@ -1358,12 +1324,9 @@ TEST(LasBlocksTest, WrappedBlocksShortOrLongNeverMoveAValue)
         std::vector<int64_t> leftOut;
         std::vector<int64_t> againstOrder;
     } cases[] = {
-        // Lines of one value may be values too: after a block cut short only
-        // the depths tell where the next begins, and a jump of four steps
-        // over the lines of one block does not.
         {"short by its last line of one value, the next depth after a gap",
          step1 + "1\n10 20\n30\n2\n11 21\n5\n12 22\n32\n6\n13 23\n33\n",
-         {1, 10, 20, 30},
+         {1, 10, 20, 30, 5, 12, 22, 32, 6, 13, 23, 33},
          {19},
          {}},
         {"short by its last line of one value, the next depth one step on",
@@ -1371,46 +1334,51 @@ TEST(LasBlocksTest, WrappedBlocksShortOrLongNeverMoveAValue)
          {1, 10, 20, 30, 3, 12, 22, 32, 4, 13, 23, 33},
          {19},
          {}},
+        {"short by its last line, no step declared, a gap",
+         step0 + "1\n10 20\n30\n2\n11 21\n5\n12 22\n32\n6\n13 23\n33\n",
+         {1, 10, 20, 30, 5, 12, 22, 32, 6, 13, 23, 33},
+         {19},
+         {}},
         {"short by its last line, the next block the last",
          halfStep + "100\n1 2\n3\n100.5\n4 5\n102\n7 8\n9\n",
-         {100, 1, 2, 3},
+         {100, 1, 2, 3, 102, 7, 8, 9},
          {19},
          {}},
         {"short by a value inside a line, a gap",
          halfStep + "100\n1 2\n3\n100.5\n4\n6\n102\n7 8\n9\n",
-         {100, 1, 2, 3},
+         {100, 1, 2, 3, 102, 7, 8, 9},
          {19},
          {}},
         {"short by a value inside a line, the next depth one step on",
          halfStep + "100\n1 2\n3\n100.5\n4\n6\n101\n7 8\n9\n",
-         {100, 1, 2, 3},
+         {100, 1, 2, 3, 101, 7, 8, 9},
          {19},
          {}},
         {"one value too many inside a line",
          halfStep + "100\n1 2\n3\n100.5\n4 5 5.5\n6\n101\n7 8\n9\n",
-         {100, 1, 2, 3},
+         {100, 1, 2, 3, 101, 7, 8, 9},
          {19},
          {}},
         {"a line of one value too many",
          halfStep + "100\n1 2\n3\n100.5\n4 5\n6\n6.5\n101\n7 8\n9\n",
-         {100, 1, 2, 3},
+         {100, 1, 2, 3, 101, 7, 8, 9},
          {19},
          {}},
         {"short at the end of the data", halfStep + "100\n1 2\n3\n100.5\n4 5\n", {100, 1, 2, 3}, {19}, {}},
         {"every value on its own line, one short before a gap",
          halfStep + "100\n1\n2\n3\n100.5\n4\n5\n102\n7\n8\n9\n102.5\n10\n11\n12\n",
-         {100, 1, 2, 3},
+         {100, 1, 2, 3, 102, 7, 8, 9, 102.5, 10, 11, 12},
          {20},
          {}},
         {"every value on its own line, a depth line lost",
          halfStep + "100\n1\n2\n3\n4\n5\n6\n101\n7\n8\n9\n",
-         {100, 1, 2, 3},
-         {20, 23},
+         {100, 1, 2, 3, 101, 7, 8, 9},
+         {20},
          {}},
         {"a depth line lost before values of several on a line",
          step1 + "1\n10 20\n30\n11 21\n31\n3\n12 22\n32\n",
-         {1, 10, 20, 30},
-         {19, 21},
+         {1, 10, 20, 30, 3, 12, 22, 32},
+         {19},
          {}},
         {"blocks wrapped at different places, all whole",
          halfStep + "100\n1 2\n3\n100.5\n4\n5 6\n101\n7 8 9\n101.5\n10\n11\n12\n",
@@ -1419,23 +1387,28 @@ TEST(LasBlocksTest, WrappedBlocksShortOrLongNeverMoveAValue)
          {}},
         {"blocks wrapped at different places, one short by its last line",
          halfStep + "100\n1 2\n3\n100.5\n4\n5\n102\n7 8 9\n102.5\n10 11\n12\n",
-         {100, 1, 2, 3},
+         {100, 1, 2, 3, 102, 7, 8, 9, 102.5, 10, 11, 12},
          {19},
          {}},
-        {"a whole block whose depth goes back, where lines of one value may be values: nothing after is certain",
+        {"a whole block whose depth goes back is read and named",
          halfStep + "100\n1 2\n3\n99\n4 5\n6\n101\n7 8\n9\n",
+         {100, 1, 2, 3, 99, 4, 5, 6, 101, 7, 8, 9},
          {},
-         {16},
-         {}},
-        {"depths going up against the step declared, lines of one value among the values: nothing is certain",
+         {19}},
+        {"depths going up against the step declared: read, the first that goes against it named",
          halfStep + "102\n1 2\n3\n101.5\n4 5\n6\n101\n7 8\n9\n",
+         {102, 1, 2, 3, 101.5, 4, 5, 6, 101, 7, 8, 9},
          {},
-         {16},
-         {}},
+         {19}},
         {"depth and first values on one line",
          halfStep + "100 1\n2 3\n100.5 4\n5 6\n101 7\n8\n",
          {100, 1, 2, 3, 100.5, 4, 5, 6},
          {20},
+         {}},
+        {"depth and first values on one line, a block short by a line: nothing moves",
+         halfStep + "100 1\n2 3\n100.5 4\n5\n101 7\n8 9\n",
+         {100, 1, 2, 3},
+         {18, 21},
          {}},
     };
     for (const Case &c : cases) {
@@ -1464,40 +1437,6 @@ TEST(LasBlocksTest, WrappedBlocksShortOrLongNeverMoveAValue)
         }
         EXPECT_EQ(reader.DataFindings().Lines(TLASDataFindings::dfValueCount), c.leftOut);
     }
-    // Where lines of one value may be values too and no step is declared,
-    // the first blocks' depths must show one; a block cut short among them
-    // leaves the layout uncertain, and the file is refused naming its first
-    // data line.
-    // Where depths stand with the values, nothing but the depths marks where
-    // a block begins: a second block short by a line leaves two blocks whose
-    // depths cannot show the step, and the file is refused likewise.
-    for (const QByteArray &text : {step0 + "1\n10 20\n30\n2\n11 21\n5\n12 22\n32\n6\n13 23\n33\n",
-                                   halfStep + "100 1\n2 3\n100.5 4\n5\n101 7\n8 9\n"}) {
-        QTemporaryDir folder;
-        QFile file(folder.filePath(QStringLiteral("blocks.las")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        TLASReader reader;
-        try {
-            reader.SetFilename(file.fileName());
-            ADD_FAILURE() << "the file is read: " << text.toStdString();
-        } catch (const ELASException &refused) {
-            EXPECT_TRUE(QString::fromUtf8(refused.what()).contains(QStringLiteral("from line 16 on")));
-        }
-    }
-}
-
-// A comma inside double quotes is a part of its cell's text: the cells after
-// it keep their curves.
-TEST(LasBlocksTest, AQuotedCommaStaysInItsCell)
-{
-    const QByteArray text = "~Version\nVERS. 3.0 :\nWRAP. NO :\nDLM. COMMA :\n~Well\nSTRT.M 1 :\nSTOP.M 2 :\n"
-                            "STEP.M 1 :\nNULL. -999.25 :\nWELL. W :\n~Log_Definition\nDEPT.M :\nLITH. :\nGR.GAPI :\n"
-                            "~Log_Data\n1,\"Sand, grey\",10\n2,Clay,11\n";
-    TLASReader reader;
-    EXPECT_EQ(ReadAll(text, reader), (Rows{1, -999.25, 10, 2, -999.25, 11}));
-    EXPECT_TRUE(reader.DataFindings().Lines(TLASDataFindings::dfValuesPastCurves).empty());
 }
 
 // Empty cells anywhere but the depth, in rows generated: every row is read,

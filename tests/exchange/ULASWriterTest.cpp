@@ -91,9 +91,8 @@ TEST_F(LasWriterTest, CurvesBecomePointTables)
     EXPECT_EQ(PointsOf(tables[1]), (Points{{100, 2.5}, {100.5, 2.6}, {101, Missing}, {101.5, 2.7}}));
     EXPECT_EQ(writer->ItemsAdded(), 8);
     EXPECT_FALSE(writer->Cancelled());
-    // The borehole information is updated: the range is the file's STRT to
-    // STOP, though the data file held a depth at 0.
-    EXPECT_EQ(module.TopDepth, 100);
+    // The data file held a depth at 0: its range keeps it and widens to the file's.
+    EXPECT_EQ(module.TopDepth, 0);
     EXPECT_EQ(module.BaseDepth, 102);
     EXPECT_TRUE(ui->messages().isEmpty());
 }
@@ -838,55 +837,32 @@ TEST_F(LasWriterTest, EveryLengthUnitIsConvertedIntoTheDataFilesUnitAndTold)
             << ui->messages().last().toStdString();
     }
 
-    // A file that names no depth unit: its depths are taken as they stand,
-    // and the user is told, with the unit of the data held where there is one.
-    struct NoUnitCase {
-        TUnits held;
-        const char *told;
-    } noUnitCases[] = {
-        {tuUnknown, "The file names no unit of its depths: they were imported as they stand."},
-        {tuMeters, "The file names no unit of its depths: they were imported as they stand, in m, "},
-        {tuFeet, "The file names no unit of its depths: they were imported as they stand, in ft, "},
-    };
-    for (const NoUnitCase &c : noUnitCases) {
-        SCOPED_TRACE(int(c.held));
-        TQDDataModule noUnit;
-        SetModuleDepthUnit(noUnit, c.held);
-        QByteArray text = LasText(kRows);
-        for (const char *line : {"STRT.M", "STOP.M", "STEP.M", "DEPT.M"})
-            text.replace(line, QByteArray(line).replace(".M", "."));
-        ui->reply(mrOk);
-        Import(noUnit, text);
-        ASSERT_EQ(Tables(noUnit, qdPoint).size(), 2u);
-        EXPECT_EQ(PointsOf(Tables(noUnit, qdPoint)[0]).front().first, 100);
-        EXPECT_EQ(ModuleDepthUnit(noUnit), c.held);
-        EXPECT_TRUE(writer->Warnings().join(u'\n').contains(QLatin1String(c.told)))
-            << writer->Warnings().join(u'\n').toStdString();
-    }
+    TQDDataModule noUnit;
+    QByteArray text = LasText(kRows);
+    for (const char *line : {"STRT.M", "STOP.M", "STEP.M", "DEPT.M"})
+        text.replace(line, QByteArray(line).replace(".M", "."));
+    Import(noUnit, text);
+    ASSERT_EQ(Tables(noUnit, qdPoint).size(), 2u);
+    EXPECT_EQ(PointsOf(Tables(noUnit, qdPoint)[0]).front().first, 100);
+    EXPECT_EQ(ModuleDepthUnit(noUnit), tuUnknown);
 }
 
-// Updating the borehole information sets the start and end depth to the
-// file's STRT and STOP, as its box promises, whatever the data file held.
-// Without it the information is kept, but a data file that holds depths
-// widens its range to take the file's where that reaches past it.
-TEST_F(LasWriterTest, TheDepthRangeIsTheFilesWhenUpdatedElseOnlyWidens)
+// Updating the borehole information gives a data file without depths the
+// file's range; one that holds depths keeps its range, widened to take the
+// file's where that reaches past it.
+TEST_F(LasWriterTest, TheDepthRangeOfADataFileHoldingDataOnlyWidens)
 {
     struct Case {
         const char *what;
-        bool update;
         bool holding;  // the data file holds a table of depths from 0 to 30.5
         double top, base;
         QStringList rows;
         double newTop, newBase;
     } cases[] = {
-        {"updated, an empty data file", true, false, 0, 100, kRows, 100, 101.5},
-        {"updated, a file inside 0 to 30.5", true, true, 0, 30.5, {"3.048 20 2.5", "6.096 21 2.6"}, 3.048, 6.096},
-        {"updated, a file reaching below 0 to 30.5", true, true, 0, 30.5, kRows, 100, 101.5},
-        {"updated, a file above 0 to 30.5", true, true, 0, 30.5, {"-3 20 2.5", "-1 21 2.6"}, -3, -1},
-        {"kept, an empty data file", false, false, 0, 100, kRows, 0, 100},
-        {"kept, a file inside 0 to 30.5", false, true, 0, 30.5, {"3.048 20 2.5", "6.096 21 2.6"}, 0, 30.5},
-        {"kept, a file reaching below 0 to 30.5", false, true, 0, 30.5, kRows, 0, 101.5},
-        {"kept, a file above 0 to 30.5", false, true, 0, 30.5, {"-3 20 2.5", "-1 21 2.6"}, -3, 30.5},
+        {"an empty data file", false, 0, 100, kRows, 100, 101.5},
+        {"a data file holding 0 to 30.5, a file inside it", true, 0, 30.5, {"3.048 20 2.5", "6.096 21 2.6"}, 0, 30.5},
+        {"a data file holding 0 to 30.5, a file reaching below it", true, 0, 30.5, kRows, 0, 101.5},
+        {"a data file holding 0 to 30.5, a file above it", true, 0, 30.5, {"-3 20 2.5", "-1 21 2.6"}, -3, 30.5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -906,7 +882,7 @@ TEST_F(LasWriterTest, TheDepthRangeIsTheFilesWhenUpdatedElseOnlyWidens)
         const QStringList first = c.rows.front().split(u' '), last = c.rows.back().split(u' ');
         text.replace("STRT.M  100.0", "STRT.M  " + first.front().toLatin1());
         text.replace("STOP.M  102.0", "STOP.M  " + last.front().toLatin1());
-        Import(module, text, [&c](TLASReader &, TLASWriter &w) { w.UpdateBhInfo = c.update; });
+        Import(module, text);
         EXPECT_DOUBLE_EQ(module.TopDepth, c.newTop);
         EXPECT_DOUBLE_EQ(module.BaseDepth, c.newBase);
     }

@@ -815,56 +815,6 @@ TEST_F(XlsxWorkbookTest, LongCellTextsAreReadWhole)
     }
 }
 
-// One long shared text shown by many cells: it is decoded once and every
-// cell hands out the same text, and what the cells show together is bounded,
-// a workbook past the bound refused with a message that states it.
-TEST_F(XlsxWorkbookTest, ALongSharedTextIsDecodedOnceAndWhatCellsShowIsBounded)
-{
-    const std::string text(100000, 'w');
-    struct Case {
-        const char *what;
-        int cells;
-        bool refused;
-    } cases[] = {
-        {"under the bound", 9, false},
-        {"past the bound", 11, true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        Parts parts =
-            MinimalPackage(Workbook(R"(<sheet name="Data" sheetId="1" r:id="rId1"/>)"),
-                           Rels(Rel("rId1", kWorksheetRel, "worksheets/sheet1.xml") +
-                                Rel("rId2",
-                                    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings",
-                                    "sharedStrings.xml")));
-        parts.emplace_back("xl/sharedStrings.xml",
-                           R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>)" + text +
-                               R"(</t></si></sst>)");
-        std::string rows;
-        for (int r = 1; r <= c.cells; ++r)
-            rows +=
-                "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
-        parts.emplace_back("xl/worksheets/sheet1.xml", Sheet(rows));
-        TXlReadOptions options;
-        options.MaxCellTextBytes = 1000000;
-        const QString path = WriteZip("shared.xlsx", parts);
-        if (c.refused) {
-            EXPECT_TRUE(
-                OpenError(path, options).contains(QStringLiteral("the texts its cells show come to more than 1 MB")))
-                << OpenError(path, options).toStdString();
-            continue;
-        }
-        const auto book = OpenOk(path, options);
-        ASSERT_TRUE(book);
-        const TXlWorksheet &sheet = *book->Sheet(1);
-        const TXlValue first = sheet.Cell(1, 1);
-        EXPECT_EQ(first.Text, QString::fromStdString(text));
-        for (int r = 2; r <= c.cells; ++r)
-            EXPECT_EQ(sheet.Cell(r, 1).Text.constData(), first.Text.constData()) << "row " << r;
-        EXPECT_EQ(sheet.UsedRange().At(c.cells, 1).Text.constData(), first.Text.constData());
-    }
-}
-
 TEST_F(XlsxWorkbookTest, RefusesWhatIsNoWorkbook)
 {
     const Parts valid = OneSheetPackage(Sheet(R"(<row r="1"><c r="A1"><v>1</v></c></row>)"));

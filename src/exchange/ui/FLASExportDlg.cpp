@@ -1027,26 +1027,12 @@ void TLASExportFrm::RunExport(double start, double stop, double step)
 
     TLASExport writer(edtLASName->text(), edtDepthDec->value(), edtDataDec->value());
     TMNEMRecList info;
-    QStringList renamed;
-    auto add = [&info, &renamed](const QString &mnemonic, const QString &unitText, const QString &data,
-                                 const QString &description, const QString &section, bool unique) {
+    auto add = [&info](const QString &mnemonic, const QString &unitText, const QString &data,
+                       const QString &description, const QString &section, bool unique) {
         auto rec = std::make_unique<TMNEMRec>(mnemonic, unitText, data, description, section);
-        const auto taken = [&](const QString &name) {
-            return std::any_of(info.begin(), info.end(), [&](const auto &held) {
-                return SameText(held->Mnemonic, name) && (!unique || held->Section == rec->Section);
-            });
-        };
-        if (unique && taken(rec->Mnemonic))
+        if (unique && std::any_of(info.begin(), info.end(),
+                                  [&](const auto &held) { return SameText(held->Mnemonic, rec->Mnemonic); }))
             return;
-        if (rec->Section == u'C' && taken(rec->Mnemonic)) {
-            // A curve whose name meets the index's or another curve's would
-            // be read back as that one: it takes a name of its own, and the
-            // user is told.
-            const QString base = rec->Mnemonic;
-            for (int n = 2; taken(rec->Mnemonic); ++n)
-                rec->Mnemonic = base + QStringLiteral("_%1").arg(n);
-            renamed << QStringLiteral("%1 is written as %2").arg(mnemonic, rec->Mnemonic);
-        }
         info.push_back(std::move(rec));
     };
 
@@ -1123,9 +1109,6 @@ void TLASExportFrm::RunExport(double start, double stop, double step)
         LasCrossingNote(start, stop, DepthsCountedNegative(*TheList, start, stop), cbPositiveDepth->isChecked());
     if (!crossing.isEmpty())
         done += QStringLiteral("\n\n") + crossing;
-    if (!renamed.isEmpty())
-        done += QStringLiteral("\n\nCurves whose names meet another's in the file: ") +
-                renamed.join(QStringLiteral("; ")) + u'.';
     if (writer.DepthDecs > edtDepthDec->value())
         done += QStringLiteral("\n\nThe depths were written with %1 decimals, as many as the start and the step "
                                "need for every depth to differ.")
