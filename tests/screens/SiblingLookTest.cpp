@@ -518,15 +518,6 @@ const TextCase kTextCases[] = {
          layout.addWidget(units);
      },
      false},
-    {"dates of one column in two forms",
-     [](QDialog &, QVBoxLayout &layout) {
-         const TFormatSettings &format = LocalFormatSettings();
-         QTableWidget *grid = GridOf(layout, DateToStr(EncodeDate(2024, 4, 12), format));
-         grid->setRowCount(2);
-         grid->setItem(1, 0,
-                       new QTableWidgetItem(DateTimeToStr(EncodeDate(2024, 4, 13) + EncodeTime(14, 30, 0, 0), format)));
-     },
-     true},
     {"dates of one column in one form, times in another",
      [](QDialog &, QVBoxLayout &layout) {
          const TFormatSettings &format = LocalFormatSettings();

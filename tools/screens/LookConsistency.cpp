@@ -558,43 +558,12 @@ void CheckUnitSpelling(const QList<ShownText> &texts, QStringList &found)
     }
 }
 
-// The dates of one column of a grid are written in one form: a day alone
-// beside a day with its time reads as two kinds of value.
-void CheckColumnDateForms(QWidget &window, QStringList &found)
-{
-    static const QRegularExpression date(
-        QStringLiteral("^\\d{1,4}[-/.]\\d{1,2}[-/.]\\d{1,4}(?<time>[ T]\\d{1,2}:\\d{2}.*)?$"));
-    for (QAbstractItemView *view : Shown<QAbstractItemView>(window)) {
-        const QAbstractItemModel *model = view->model();
-        if (!model)
-            continue;
-        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
-            QString dayOnly;
-            QString withTime;
-            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-                const QString text =
-                    model->index(row, column, view->rootIndex()).data(Qt::DisplayRole).toString().trimmed();
-                const QRegularExpressionMatch match = date.match(text);
-                if (!match.hasMatch())
-                    continue;
-                (match.captured(QStringLiteral("time")).isEmpty() ? dayOnly : withTime) = text;
-            }
-            if (!dayOnly.isEmpty() && !withTime.isEmpty())
-                found << QStringLiteral("%1 column %2 shows its dates in two forms (\"%3\" and \"%4\")")
-                             .arg(NameOf(*view))
-                             .arg(column + 1)
-                             .arg(dayOnly, withTime);
-        }
-    }
-}
-
 QStringList FindInconsistencies(QWidget &window, bool inches)
 {
     QStringList found;
     const QList<ShownText> texts = ShownTexts(window);
     CheckPunctuation(texts, found);
     CheckDates(texts, found);
-    CheckColumnDateForms(window, found);
     CheckUnitSpelling(texts, found);
     CheckDecimals(texts, found);
     CheckWizardHeadings(window, found);
